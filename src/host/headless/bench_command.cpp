@@ -1,0 +1,62 @@
+// vorlune bench: draws N frames of one scene on the virtual clock, waiting
+// for each to finish, and prints the rate. For the tower and smiley scenes it
+// skips straight to the fade before the scene and then holds the scene, so
+// every measured frame is a frame of that scene.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "host/headless/commands.h"
+#include "host/headless/virtual_window.h"
+#include "host/native/options.h"
+#include "scene/director.h"
+#include "scene/world.h"
+#include "util/gl.h"
+
+namespace {
+void FinishFrame() { glFinish(); }
+}  // namespace
+
+int RunBench(const Arguments& args) {
+    int width = 1280, height = 720;
+    long long frames = 200;
+    std::string scene = "tower";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size()) throw UsageError{"bench: " + option + " needs a value"};
+        const std::string& value = args[++i];
+        if (option == "--size") {
+            if (!ParseSize(value, &width, &height)) throw UsageError{"bench: --size takes WxH from 1x1 to 16384x16384, not '" + value + "'"};
+        } else if (option == "--frames") {
+            if (!ParseCount(value, 100000000, &frames)) throw UsageError{"bench: --frames takes a whole number from 1, not '" + value + "'"};
+        } else if (option == "--scene") {
+            if (value != "tower" && value != "smiley" && value != "cycle") throw UsageError{"bench: --scene takes tower, smiley or cycle, not '" + value + "'"};
+            scene = value;
+        } else {
+            throw UsageError{"bench: unknown option '" + option + "'"};
+        }
+    }
+
+    VirtualWindow window;
+    InstallVirtualClock(FinishFrame);
+    std::string error;
+    if (!window.Open(width, height, 0, 20, &error)) {
+        std::fprintf(stderr, "vorlune: %s\n", error.c_str());
+        return 1;
+    }
+    if (scene != "cycle") {
+        // The last frame of the fade before the scene: the next call sets the
+        // scene up and draws its first frame, untimed.
+        state = scene == "tower" ? 0 : 2;
+        state_i = 4;
+        window.Timer();
+        holdscene = true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (long long f = 0; f < frames; ++f) window.Timer();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double ms = seconds * 1000.0 / double(frames);
+    std::printf("scene: %s\nsize: %dx%d\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(), width, height,
+                frames, 1000.0 / ms, ms);
+    return 0;
+}

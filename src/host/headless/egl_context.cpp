@@ -1,0 +1,67 @@
+#include "host/headless/egl_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
+EglContext::~EglContext() {
+    if (display_ == nullptr) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context_ != nullptr) eglDestroyContext(display_, context_);
+    if (surface_ != nullptr) eglDestroySurface(display_, surface_);
+    eglTerminate(display_);
+}
+
+bool EglContext::Create(int width, int height, std::string* error) {
+    const char* clientextensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (clientextensions == nullptr || std::strstr(clientextensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+        *error = "no EGL with the surfaceless platform (install Mesa's libegl-mesa0)";
+        return false;
+    }
+    auto getplatformdisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getplatformdisplay == nullptr) {
+        *error = "EGL lacks eglGetPlatformDisplayEXT";
+        return false;
+    }
+    EGLDisplay display = getplatformdisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        *error = "cannot initialise the surfaceless EGL display";
+        return false;
+    }
+    display_ = display;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        *error = "EGL offers no desktop OpenGL";
+        return false;
+    }
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                 EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) {
+        *error = "no EGL configuration with RGBA 8, depth 24 and stencil 8";
+        return false;
+    }
+    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display, config, size);
+    if (surface_ == EGL_NO_SURFACE) {
+        surface_ = nullptr;
+        *error = "cannot create an off-screen surface of that size";
+        return false;
+    }
+    // No version or profile requested: Mesa then gives its compatibility
+    // profile, which keeps the fixed-function pipeline.
+    context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context_ == EGL_NO_CONTEXT) {
+        context_ = nullptr;
+        *error = "cannot create an OpenGL context";
+        return false;
+    }
+    if (!eglMakeCurrent(display, surface_, surface_, context_)) {
+        *error = "cannot make the OpenGL context current";
+        return false;
+    }
+    return true;
+}

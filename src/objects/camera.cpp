@@ -1,0 +1,28 @@
+#include "objects/camera.h"
+
+#include <cmath>
+
+#include "util/gl.h"
+
+Camera::Camera()
+    : targetX(3.5f), targetY(0.0f), targetZ(10.0f), eyeX(3.5f), eyeY(2.0f), eyeZ(1.0f), speed(0.0f) {}
+
+void Camera::Tick() {
+    targetZ += speed;
+    eyeZ += speed;
+    speed = 0.1f;
+    // Left alone, z grows until a step of 0.1 rounds to 0.125 (past 2^20) and
+    // later to nothing. Moving both points back by whole field periods shows
+    // the same towers, floor and electrons as long as targetZ stays >= 70
+    // (every tile row of the window non-negative). From the usual 210 the
+    // move is one period and exact in single precision.
+    if (targetZ >= 70.0f + kFieldPeriod) {
+        const double periods = std::floor((double(targetZ) - 70.0) / kFieldPeriod);
+        targetZ = float(double(targetZ) - periods * kFieldPeriod);
+        eyeZ = float(double(eyeZ) - periods * kFieldPeriod);
+    }
+}
+
+void Camera::LoadMatrix() const {
+    gluLookAt(eyeX, eyeY, eyeZ, targetX, targetY, targetZ, 0.0, 1.0, 0.0);
+}

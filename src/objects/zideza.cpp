@@ -1,0 +1,191 @@
+// Tower layout, animation and drawing in immediate mode. Every routine sets
+// the state it needs and restores nothing: the director's pass order relies
+// on what each one leaves behind.
+#include "objects/zideza.h"
+
+#include "assets/texture.h"
+#include "objects/quarterturn.h"
+#include "util/gl.h"
+#include "util/rand.h"
+
+Zideza::Zideza()
+    : floorrotation(int8_t(Rand(0, 3))),
+      garbageside(int8_t(Rand(0, 3))),
+      garbagescroll(0.0f),
+      garbagestream(Rand(0, 1) != 0),
+      textascroll{0.0f, 0.0f, 0.0f, 0.0f},
+      text2scroll{0.0f, 0.0f, 0.0f, 0.0f},
+      text3scroll{0.0f, 0.0f, 0.0f, 0.0f},
+      textachoice{Rand(0, 1), Rand(0, 1), Rand(0, 1), Rand(0, 1)},
+      text2choice{Rand(0, 1), Rand(0, 1), Rand(0, 1), Rand(0, 1)} {}
+
+namespace {
+// The panel textures repeat, so only an offset's fractional part reaches the
+// picture. Keeping the offsets reduced stops them losing precision over hours;
+// both subtractions are exact (Sterbenz), so no step is rounded differently
+// from the picture's point of view.
+void Rise(float& offset, float step) {
+    offset += step;
+    if (offset >= 1.0f) offset -= 1.0f;
+}
+void Sink(float& offset, float step) {
+    offset -= step;
+    if (offset <= -1.0f) offset += 1.0f;
+}
+}  // namespace
+
+void Zideza::Tick() {
+    if (Rand(0, 200) == 0 || garbagestream) Rise(garbagescroll, 0.04f);
+    if (Rand(0, 20) == 0) Rise(textascroll[Rand(0, 3)], 0.02f);
+    if (Rand(0, 20) == 0) Sink(text2scroll[Rand(0, 3)], 0.04f);
+    if (Rand(0, 20) == 0) Sink(text3scroll[Rand(0, 3)], 0.04f);
+}
+
+namespace {
+// One panel inside glBegin/glEnd: the side's outward normal, then four
+// vertices, each after its texture coordinate. t runs from o at the top edge
+// to o + 1 at the bottom; s from 0 at the left to 1 at the right, seen from
+// outside.
+void PanelVertices(int side, float a0, float a1, float y0, float y1, float o) {
+    const float d = (side == 0 || side == 1) ? -1.0001f : 1.0001f;
+    const float s1 = (side == 0 || side == 2) ? 1.0f : 0.0f;  // s at a1
+    const float s0 = 1.0f - s1;                               // s at a0
+    const float across[4] = {a1, a0, a0, a1};
+    const float height[4] = {y0, y0, y1, y1};
+    const float s[4] = {s1, s0, s0, s1};
+    const float t[4] = {o + 1.0f, o + 1.0f, o, o};
+    switch (side) {
+        case 0: glNormal3f(-1.0f, 0.0f, 0.0f); break;
+        case 1: glNormal3f(0.0f, 0.0f, -1.0f); break;
+        case 2: glNormal3f(0.0f, 0.0f, 1.0f); break;
+        default: glNormal3f(1.0f, 0.0f, 0.0f); break;
+    }
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2f(s[k], t[k]);
+        if (side == 0 || side == 3)
+            glVertex3f(d, height[k], across[k]);
+        else
+            glVertex3f(across[k], height[k], d);
+    }
+}
+
+void Panel(GLuint texture, int side, float a0, float a1, float y0, float y1, float o) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    PanelVertices(side, a0, a1, y0, y1, o);
+    glEnd();
+}
+
+// Body faces: top, bottom, +Z, -Z, +X, -X, each with its normal.
+const float kBodyNormals[6][3] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+const float kBodyVertices[6][4][3] = {
+    {{-1, 5, -1}, {-1, 5, 1}, {1, 5, 1}, {1, 5, -1}},
+    {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}},
+    {{-1, 5, 1}, {1, 5, 1}, {1, 0, 1}, {-1, 0, 1}},
+    {{-1, 5, -1}, {1, 5, -1}, {1, 0, -1}, {-1, 0, -1}},
+    {{1, 5, -1}, {1, 5, 1}, {1, 0, 1}, {1, 0, -1}},
+    {{-1, 5, -1}, {-1, 5, 1}, {-1, 0, 1}, {-1, 0, -1}},
+};
+}  // namespace
+
+void Zideza::Draw(bool mirrored) const {
+    glDisable(GL_FOG);  // towers are never fogged
+    // Components above 1 are meant: the lit colour is clamped by GL.
+    const GLfloat material[4] = {1.0f, 2.0f, 5.0f, mirrored ? 0.5f : 0.2f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    if (mirrored) glScalef(1.0f, -1.0f, 1.0f);  // hang the reflection below y = 0
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // The default cube map: its parameters are set here and nowhere else.
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_GEN_R);
+
+    glBegin(GL_QUADS);
+    for (int f = 0; f < 6; ++f) {
+        glNormal3fv(kBodyNormals[f]);
+        for (int v = 0; v < 4; ++v) glVertex3fv(kBodyVertices[f][v]);
+    }
+    glEnd();
+
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+
+    DrawGarbage();
+    DrawTextA();
+    DrawText2();
+    DrawText3();
+}
+
+void Zideza::DrawGarbage() const {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, garbage);
+    glBegin(GL_QUADS);
+    if (garbageside >= 0 && garbageside <= 3) PanelVertices(garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Zideza::DrawTextA() const {
+    glEnable(GL_TEXTURE_2D);
+    for (int side = 0; side < 4; ++side)
+        Panel(textachoice[side] ? text1 : text2, side, 0.0f, 1.0f, 4.0f, 5.0f, textascroll[side]);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Zideza::DrawText2() const {
+    glEnable(GL_TEXTURE_2D);
+    for (int side = 0; side < 4; ++side)
+        Panel(text2choice[side] ? text1 : text2, side, 0.0f, 1.0f, 0.0f, 1.0f, text2scroll[side]);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Zideza::DrawText3() const {
+    // The small panels sit at a height that differs by side.
+    const float bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
+    glEnable(GL_TEXTURE_2D);
+    for (int side = 0; side < 4; ++side)
+        Panel(text3, side, 0.5f, 1.0f, bottom[side], bottom[side] + 0.5f, text3scroll[side]);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void Zideza::DrawFloor(bool usealpha) const {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, usealpha ? floortexturealpha : floortexture);
+
+    static const float kCorners[4][3] = {{-3.5f, -0.0001f, -3.5f}, {-3.5f, -0.0001f, 3.5f},
+                                         {3.5f, -0.0001f, 3.5f}, {3.5f, -0.0001f, -3.5f}};
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    if (floorrotation >= 0 && floorrotation <= 3) {
+        for (int v = 0; v < 4; ++v) {
+            glTexCoord2fv(kQuarterTurnTexCoords[floorrotation][v]);
+            glVertex3fv(kCorners[v]);
+        }
+    }
+    glEnd();
+}

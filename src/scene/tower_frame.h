@@ -1,0 +1,17 @@
+// tower_frame: one frame of the tower scene. A window of about 140 x 140
+// units of 7-unit tiles around the camera's look-at point is drawn in four
+// tile passes (floor, reflections, floor overlay, towers) with the electrons
+// between the last two; each tile shows one tower of the 400-tower pool.
+// Depth testing is off throughout: the pass order alone decides what covers
+// what. Depends on the world and the host seam.
+#pragma once
+
+void DrawTowerFrame();
+
+// The pool index of the tower on tile (a, b): |a rem 20| + 20 |b rem 20|,
+// with rem truncated toward zero, so the field is mirror-symmetric about
+// column 0 and row 0 and repeats every 20 tiles on non-negative rows.
+inline int TowerIndex(int a, int b) {
+    const int i = a % 20, j = b % 20;
+    return (i < 0 ? -i : i) + 20 * (j < 0 ? -j : j);
+}
