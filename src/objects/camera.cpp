@@ -14,10 +14,12 @@ void Camera::Tick() {
     // Left alone, z grows until a step of 0.1 rounds to 0.125 (past 2^20) and
     // later to nothing. Moving both points back by whole field periods shows
     // the same towers, floor and electrons as long as targetZ stays >= 70
-    // (every tile row of the window non-negative). From the usual 210 the
-    // move is one period and exact in single precision.
-    if (targetZ >= 70.0f + kFieldPeriod) {
-        const double periods = std::floor((double(targetZ) - 70.0) / kFieldPeriod);
+    // (every tile row of the window non-negative). Keeping the target in
+    // [300, 440) holds eye and target in the one binade [256, 512), so both
+    // round each step alike and their 9-unit gap never drifts; the move back
+    // from there is exact.
+    if (targetZ >= kRebaseAbove) {
+        const double periods = std::floor((double(targetZ) - (kRebaseAbove - kFieldPeriod)) / kFieldPeriod);
         targetZ = float(double(targetZ) - periods * kFieldPeriod);
         eyeZ = float(double(eyeZ) - periods * kFieldPeriod);
     }

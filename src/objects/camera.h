@@ -18,3 +18,5 @@ public:
 // The tower field repeats every 20 tiles of 7 units along z wherever the tile
 // rows are non-negative, so the camera may step back by this much unseen.
 constexpr float kFieldPeriod = 140.0f;
+// The camera steps back a period whenever targetZ reaches this.
+constexpr float kRebaseAbove = 440.0f;

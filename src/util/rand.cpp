@@ -69,11 +69,13 @@ uint32_t genrand_int32() {
     return y;
 }
 
-int32_t Rand(int32_t lo, int32_t hi) {
+int32_t Rand(int32_t lo, int32_t hi) { return RandFromOutput(genrand_int32(), lo, hi); }
+
+int32_t RandFromOutput(uint32_t y, int32_t lo, int32_t hi) {
     // 2^-32 as a single-precision constant (bit pattern 0x2F800000): exact, so
     // u lies in [0, 1 - 2^-32] and 1 never comes out.
     const float scale = 2.3283064365386963e-10f;
-    const double u = double(genrand_int32()) * double(scale);
+    const double u = double(y) * double(scale);
     const double v = double(lo) + u * double(hi - lo);
     // Nearest integer, halves away from zero. Every v the program makes is
     // exact in double (at most 43 significant bits) and, with lo >= 0, not

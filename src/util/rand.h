@@ -12,3 +12,8 @@ uint32_t genrand_int32();
 // A whole number from lo to hi inclusive, from exactly one generator output;
 // the two end values are half as likely as the inner ones.
 int32_t Rand(int32_t lo, int32_t hi);
+
+// The arithmetic of Rand for a given generator output y: u = y * 2^-32 with
+// 2^-32 as a single-precision constant, v = lo + u (hi - lo) in double, then
+// the nearest integer, halves away from zero.
+int32_t RandFromOutput(uint32_t y, int32_t lo, int32_t hi);

@@ -62,7 +62,7 @@ Bytes DrawGlass() {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float n = broad.At(x, y) * 0.6f + medium.At(x, y) * 0.4f;
-            canvas.At(x, y) = Scale(kBase, 0.75f + 0.5f * n);
+            canvas.At(x, y) = Scale(kBase, 0.7f + 0.6f * n);
         }
 
     // Violet circuit traces on the floor between the blocks.
@@ -125,8 +125,9 @@ Bytes DrawGlass() {
     // Fine grain, as in a photograph.
     Random grain(31);
     for (Rgb& c : canvas.texels) {
-        const float g = (grain.Unit() - 0.5f) * 5.0f;
-        c = {c.r + g + (grain.Unit() - 0.5f) * 2.0f, c.g + g, c.b + g + (grain.Unit() - 0.5f) * 2.0f};
+        const float g = (grain.Unit() - 0.5f) * 6.0f;
+        c = {c.r + g + (grain.Unit() - 0.5f) * 9.0f, c.g + g + (grain.Unit() - 0.5f) * 11.0f,
+             c.b + g + (grain.Unit() - 0.5f) * 13.0f};
     }
     return canvas.Bytes();
 }

@@ -5,12 +5,13 @@
 
 #include <cstring>
 
-EglContext::~EglContext() {
+void EglContext::Destroy() {
     if (display_ == nullptr) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != nullptr) eglDestroyContext(display_, context_);
     if (surface_ != nullptr) eglDestroySurface(display_, surface_);
     eglTerminate(display_);
+    display_ = surface_ = context_ = nullptr;
 }
 
 bool EglContext::Create(int width, int height, std::string* error) {

@@ -9,10 +9,13 @@ public:
     EglContext() = default;
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
-    ~EglContext();
+    ~EglContext() { Destroy(); }
 
     // Creates the context and makes it current; on failure says why.
     bool Create(int width, int height, std::string* error);
+    // Releases everything; safe to call twice. Call it before exit starts:
+    // Mesa tears itself down in its own exit handlers.
+    void Destroy();
 
 private:
     void* display_ = nullptr;

@@ -1,0 +1,56 @@
+# Vorlune for people: `make run` shows the saver, `make test` builds and tests
+# everything (the Windows saver included). CMake does the real work.
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+ASAN := build/asan
+WINDOWS := build/windows
+PREVIEW := build/preview
+
+.PHONY: all deps native run test windows asan bench install package clean
+
+all: native
+
+deps:
+	@scripts/install-deps
+
+native: deps
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+# With a display the saver runs in a window; without one, a short preview is
+# rendered to PNG files.
+run: native
+	@if [ -n "$$DISPLAY" ] && $(NATIVE)/vorlune --can-open-window 2>/dev/null; then \
+	  $(NATIVE)/vorlune; \
+	else \
+	  rm -rf $(PREVIEW); \
+	  $(NATIVE)/vorlune render --frames 250 --every 25 --size 1280x720 --out $(PREVIEW) && \
+	  echo "No display: the preview frames are in $(PREVIEW)/frame-*.png"; \
+	fi
+
+windows: native
+	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVORLUNE_ARTGEN=$(abspath $(NATIVE))/artgen >/dev/null
+	@cmake --build $(WINDOWS) -j $(JOBS)
+
+asan: deps
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLUNE_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+test: native windows asan
+	@cd $(NATIVE) && ctest -j 2 --output-on-failure
+	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow
+
+bench: native
+	@bench/run
+
+install: native
+	@cmake --install $(NATIVE) $(if $(PREFIX),--prefix $(PREFIX))
+
+package: native
+	@cd $(NATIVE) && cpack -G DEB
+
+clean:
+	rm -rf build

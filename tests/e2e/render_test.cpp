@@ -1,0 +1,233 @@
+// The native program run as a person would: its headless renderer, what it
+// writes, and how it meets bad input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+
+namespace {
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs the program with the given arguments (no shell involved).
+Outcome RunVorlune(const std::vector<std::string>& args) {
+    static int counter = 0;
+    const std::string base = ::testing::TempDir() + "/vorlune-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen((base + ".out").c_str(), "w", stdout);
+        std::freopen((base + ".err").c_str(), "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(VORLUNE_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VORLUNE_PROGRAM, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome outcome;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream out(base + ".out"), err(base + ".err");
+    std::stringstream o, e;
+    o << out.rdbuf();
+    e << err.rdbuf();
+    outcome.out = o.str();
+    outcome.err = e.str();
+    return outcome;
+}
+
+std::string FreshFolder(const std::string& name) {
+    const std::string path = ::testing::TempDir() + "/vorlune-" + name + "-" + std::to_string(getpid());
+    std::system(("rm -rf '" + path + "'").c_str());
+    return path;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+struct LogLine {
+    long frame, call;
+    unsigned long tick;
+    int state, state_i;
+};
+
+std::vector<LogLine> ReadLog(const std::string& folder) {
+    std::ifstream in(folder + "/frames.tsv");
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "frame\tcall\ttick\tstate\tstate_i");
+    std::vector<LogLine> lines;
+    LogLine l{};
+    while (in >> l.frame >> l.call >> l.tick >> l.state >> l.state_i) lines.push_back(l);
+    return lines;
+}
+
+std::string FramePath(const std::string& folder, long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
+    return folder + name;
+}
+
+// Counts texels (RGB) for which the predicate holds.
+template <class Predicate>
+int Count(const Picture& p, Predicate predicate) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* t = p.At(x, y);
+            if (predicate(t[0], t[1], t[2])) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST(Render, TheFirstFiveFadeFramesAreBlackAndTheSceneFollowsInTheSameCall) {
+    const std::string out = FreshFolder("start");
+    const Outcome run = RunVorlune({"render", "--frames", "7", "--size", "64x36", "--out", out});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<LogLine> log = ReadLog(out);
+    ASSERT_EQ(log.size(), 7u);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(log[size_t(k)].frame, k + 1);
+        EXPECT_EQ(log[size_t(k)].call, k + 1);
+        EXPECT_EQ(log[size_t(k)].tick, 20ul * unsigned(k + 1));
+        EXPECT_EQ(log[size_t(k)].state, 0);
+        EXPECT_EQ(log[size_t(k)].state_i, k + 1);
+        Picture frame;
+        ASSERT_TRUE(ReadPng(FramePath(out, k + 1), &frame));
+        EXPECT_EQ(Count(frame, [](int r, int g, int b) { return r + g + b > 0; }), 0) << "fade " << k + 1;
+    }
+    EXPECT_EQ(log[5].call, 5) << "the first tower frame comes with the fifth fade";
+    EXPECT_EQ(log[5].state, 1);
+    EXPECT_EQ(log[6].call, 6);
+}
+
+TEST(Render, TheShowRunsThroughBothScenesAndTheirFades) {
+    // Half a second a timer message makes the scenes pass quickly.
+    const std::string out = FreshFolder("cycle");
+    const Outcome run = RunVorlune({"render", "--frames", "300", "--size", "80x45", "--interval", "500", "--out", out});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<LogLine> log = ReadLog(out);
+    ASSERT_EQ(log.size(), 300u);
+    long whitefade = 0, smileyframe = 0, secondtower = 0;
+    for (size_t i = 1; i < log.size(); ++i) {
+        if (log[i].state == 2 && log[i].state_i == 5 && whitefade == 0) whitefade = log[i].frame;
+        if (log[i].state == 3 && smileyframe == 0) smileyframe = log[i].frame + 1;
+        if (log[i].state == 1 && smileyframe != 0 && secondtower == 0) secondtower = log[i].frame;
+    }
+    ASSERT_NE(whitefade, 0) << "the first tower scene never ended";
+    ASSERT_NE(smileyframe, 0);
+    ASSERT_NE(secondtower, 0) << "no second tower scene in 300 frames";
+
+    Picture white, smiley, tower;
+    ASSERT_TRUE(ReadPng(FramePath(out, whitefade), &white));
+    EXPECT_EQ(Count(white, [](int r, int g, int b) { return r != 255 || g != 255 || b != 255; }), 0)
+        << "the fade after the tower scene ends pure white";
+    ASSERT_TRUE(ReadPng(FramePath(out, smileyframe), &smiley));
+    for (auto [x, y] : {std::pair{0, 0}, {79, 0}, {0, 44}, {79, 44}})
+        EXPECT_EQ(smiley.At(x, y)[0] + smiley.At(x, y)[1] + smiley.At(x, y)[2], 0) << "black around the balls";
+    EXPECT_GT(Count(smiley, [](int r, int g, int b) { return r > 60 && g > 50 && b < r; }), 20) << "gold balls";
+    ASSERT_TRUE(ReadPng(FramePath(out, secondtower + 5), &tower));
+    EXPECT_GT(Count(tower, [](int r, int g, int b) { return r + g + b > 30; }), 200) << "a lit tower frame";
+}
+
+TEST(Render, EveryRunDrawsTheSameFrames) {
+    const std::string a = FreshFolder("same-a"), b = FreshFolder("same-b");
+    for (const std::string& out : {a, b})
+        ASSERT_EQ(RunVorlune({"render", "--frames", "40", "--every", "20", "--size", "96x54", "--out", out}).code, 0);
+    for (long frame : {20L, 40L}) {
+        Picture first, second;
+        ASSERT_TRUE(ReadPng(FramePath(a, frame), &first));
+        ASSERT_TRUE(ReadPng(FramePath(b, frame), &second));
+        EXPECT_EQ(first.texels, second.texels) << "frame " << frame;
+    }
+    EXPECT_FALSE(Exists(FramePath(a, 19))) << "only every 20th frame is written";
+}
+
+TEST(Render, TheVirtualClockWrapsAround) {
+    const std::string out = FreshFolder("wrap");
+    ASSERT_EQ(RunVorlune({"render", "--frames", "12", "--every", "100", "--size", "32x18", "--start-tick", "4294967200",
+                   "--out", out}).code, 0);
+    const std::vector<LogLine> log = ReadLog(out);
+    ASSERT_EQ(log.size(), 12u);
+    EXPECT_EQ(log[0].tick, 4294967220ul);
+    EXPECT_EQ(log[11].tick, (4294967200ul + 20ul * log[11].call) % 4294967296ul);
+    EXPECT_LT(log[11].tick, 1000ul);
+}
+
+TEST(Render, ExportsTheTenPictures) {
+    const std::string out = FreshFolder("art");
+    ASSERT_EQ(RunVorlune({"export-art", out}).code, 0);
+    struct Size {
+        const char* name;
+        int width, height, channels;
+    };
+    const Size sizes[] = {{"textleftdata", 512, 512, 3},       {"textrightdata", 512, 512, 3},
+                          {"textelectrondata", 128, 128, 3},   {"textelectronalphadata", 128, 128, 1},
+                          {"texttext1data", 512, 512, 3},      {"texttext2data", 512, 512, 3},
+                          {"texttext3data", 256, 512, 3},      {"textgarbagedata", 512, 1024, 3},
+                          {"textfloordata", 512, 512, 3},      {"textsmileydata", 256, 128, 3}};
+    for (const Size& s : sizes) {
+        Picture p;
+        ASSERT_TRUE(ReadPng(out + "/" + s.name + ".png", &p)) << s.name;
+        EXPECT_EQ(p.width, s.width);
+        EXPECT_EQ(p.height, s.height);
+        EXPECT_EQ(p.channels, s.channels);
+    }
+}
+
+TEST(Render, BenchEndsWithTheFrameTime) {
+    const Outcome run = RunVorlune({"bench", "--size", "64x36", "--frames", "3", "--scene", "smiley"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const size_t last = run.out.rfind("ms/frame: ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1) << "it is the last line";
+}
+
+TEST(Render, BadInputGetsOneLineAndAnExitCode) {
+    const std::string unwritten = FreshFolder("unwritten");
+    const std::string file = FreshFolder("plain-file");
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"render", "--frames", "0", "--out", unwritten}, 2},
+        {{"render", "--frames", "5"}, 2},
+        {{"render", "--out", unwritten}, 2},
+        {{"render", "--frames", "5", "--out", unwritten, "--size", "0x5"}, 2},
+        {{"render", "--frames", "5", "--out", unwritten, "--size", "big"}, 2},
+        {{"render", "--frames", "5", "--out", unwritten, "--interval", "-3"}, 2},
+        {{"render", "--frames", "5", "--out", unwritten, "--colour", "red"}, 2},
+        {{"render", "--frames", "5", "--out", unwritten, "--size"}, 2},
+        {{"bench", "--scene", "beach"}, 2},
+        {{"bench", "--frames", "x"}, 2},
+        {{"export-art"}, 2},
+        {{"frobnicate"}, 2},
+        {{"render", "--frames", "2", "--out", "/proc/vorlune-cannot-be"}, 1},
+        {{"render", "--frames", "2", "--out", file}, 1},
+        {{"render", "--frames", "2", "--out", file + "/below"}, 1},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunVorlune(c.args);
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_EQ(run.code, c.code) << joined << run.err;
+        EXPECT_EQ(run.err.rfind("vorlune: ", 0), 0u) << joined << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_FALSE(Exists(unwritten)) << joined;
+    }
+}
