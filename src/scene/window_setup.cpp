@@ -23,4 +23,7 @@ void SetUpRenderContext(int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glEnable(GL_MULTISAMPLE);
+    // A new buffer holds whatever the driver left in that memory, and the
+    // first fade frames draw nothing over it (no projection yet): start black.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

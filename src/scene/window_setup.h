@@ -9,5 +9,5 @@ constexpr const char* kCubeMapMissingMessage = "GL_EXT_texture_cube_map not supp
 
 // Viewport, the world's viewport globals and the textures, then the global
 // render state: flat shading, black clear colour, depth test with GL_LEQUAL,
-// nicest perspective correction, multisampling on.
+// nicest perspective correction, multisampling on; and a first clear to black.
 void SetUpRenderContext(int width, int height);

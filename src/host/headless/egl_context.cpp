@@ -10,7 +10,9 @@ void EglContext::Destroy() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != nullptr) eglDestroyContext(display_, context_);
     if (surface_ != nullptr) eglDestroySurface(display_, surface_);
-    eglTerminate(display_);
+    // The display is the process's one surfaceless display and is left
+    // initialised: terminating it unloads the driver, after which its
+    // leftovers can no longer be told apart from ours by leak checkers.
     display_ = surface_ = context_ = nullptr;
 }
 
