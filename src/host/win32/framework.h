@@ -1,0 +1,21 @@
+// framework: our screen-saver framework for Windows. It owns the process
+// entry, reads the mode from the command line, creates the saver window (full
+// screen over every monitor, or a child of the preview window), runs the
+// message loop, hides the pointer and closes on input in full-screen mode,
+// and runs the settings dialog. The program supplies the three functions
+// below and the resources: string 1 (the description) and dialog 2003.
+#pragma once
+#include <windows.h>
+
+LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+BOOL WINAPI RegisterDialogClasses(HANDLE instance);
+
+// Every message of the saver window ends here after ScreenSaverProc.
+LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+constexpr int kSettingsDialogId = 2003;
+
+// Mouse travel, in pixels on either axis from where the pointer first was,
+// that ends the full-screen saver; smaller jitter does not.
+constexpr int kMouseThreshold = 4;
