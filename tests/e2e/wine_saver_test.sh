@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End-to-end tests of Vorlune.scr under Wine on a private Xvfb display.
+#   wine_saver_test.sh CASE WINDOWS-BUILD-DIR
+# CASE: fullscreen | preview | bad-preview | settings
+source "$(dirname "$0")/x11_session.sh"
+
+case_name=$1
+build=$(cd "$2" && pwd)
+scr="$build/Vorlune.scr"
+[ -f "$scr" ] || fail "no $scr: build it with 'make windows'"
+
+# A prefix of our own in the build tree, made once, quietly: no Mono or
+# Gecko prompts.
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+start_display 1024x768
+(
+  flock 9
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+) 9>"$build/wine-prefix.lock"
+cleanups+=("wineserver -k")
+
+# run_saver ARGS...: starts the saver in the background; its exit code goes to
+# $session_dir/code.
+run_saver() {
+  rm -f "$session_dir/code"
+  (
+    set +e
+    wine "$scr" "$@" >"$session_dir/saver.log" 2>&1
+    echo $? >"$session_dir/code"
+  ) &
+  saver_pid=$!
+}
+
+saver_code() {
+  wait_for_exit "$saver_pid" "${1:-10}" || fail "the saver did not exit"
+  cat "$session_dir/code"
+}
+
+case "$case_name" in
+fullscreen)
+  # It draws moving frames, ignores a one-pixel jitter, and ends on a larger
+  # mouse movement or a key press.
+  run_saver /s
+  wait_for_window '^Vorlune$' 90 >/dev/null || fail "no full-screen window"
+  sleep 3
+  import -window root "$session_dir/a.png"
+  sleep 1
+  import -window root "$session_dir/b.png"
+  cp "$session_dir/b.png" "$build/wine-fullscreen.png"
+  [ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 1000 ] || fail "the picture does not move"
+  awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.01) }" || fail "the picture is blank"
+  xdotool mousemove 500 400
+  sleep 0.5
+  xdotool mousemove 501 401
+  sleep 1.5
+  kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter ended the saver"
+  xdotool mousemove 560 460
+  [ "$(saver_code 10)" = 0 ] || fail "a mouse movement did not end the saver cleanly"
+
+  run_saver -S
+  wait_for_window '^Vorlune$' 90 >/dev/null || fail "no full-screen window for -S"
+  sleep 2
+  xdotool key space
+  [ "$(saver_code 10)" = 0 ] || fail "a key press did not end the saver cleanly"
+  ;;
+preview)
+  # The saver draws inside a parent window of ours and ends with it.
+  for form in space colon; do
+    wine "$build/preview_parent.exe" "$scr" "$form" 8 >"$session_dir/parent.log" 2>&1 &
+    parent_pid=$!
+    parent=$(wait_for_window '^Preview parent$' 60) || fail "no preview parent window"
+    sleep 6
+    # Wine renders a GL child of another process's window into an off-screen
+    # X window of the child's size and does not composite it into the parent,
+    # so the picture is read from that surface: the size of the parent's
+    # client area proves the child fills it.
+    size=$(xwininfo -id "$parent" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    surface=$(xwininfo -root -tree | awk -v size="$size" '$2 == "(has" && $5 == "()" && index($6, size "+") == 1 { print $1; exit }')
+    [ -n "$surface" ] || fail "($form) no drawing surface of the parent's client size $size"
+    import -window "$surface" "$session_dir/preview.png"
+    cp "$session_dir/preview.png" "$build/wine-preview-$form.png"
+    awk "BEGIN { exit !($(mean_brightness "$session_dir/preview.png") > 0.01) }" || fail "nothing drawn in the preview ($form)"
+    wait_for_exit "$parent_pid" 30 || fail "the preview parent did not finish"
+    grep -q "saver exit 0" "$session_dir/parent.log" || fail "($form) $(cat "$session_dir/parent.log")"
+  done
+  ;;
+bad-preview)
+  # Malformed or dead parents end the saver at once with a failure code;
+  # /a (password change) is not supported and ends quietly.
+  for args in "/p 12345" "/p:notawindow" "/p" "-P:99999999999999999999999"; do
+    run_saver $args
+    code=$(saver_code 30)
+    [ "$code" != 0 ] || fail "$args exited 0"
+  done
+  run_saver /a
+  [ "$(saver_code 30)" = 0 ] || fail "/a did not end quietly"
+  ;;
+settings)
+  # /c, /c:HWND and no argument show the dialog; Escape closes it.
+  for args in "/c" "" "/c:0" "/garbage"; do
+    run_saver $args
+    wine "$build/window_probe.exe" Settings >"$session_dir/probe.log" 2>&1 || fail "no Settings dialog for '$args'"
+    grep -q '^Button|Donate|1001' "$session_dir/probe.log" || fail "no Donate button: $(cat "$session_dir/probe.log")"
+    dialog=$(wait_for_window '^Settings$' 30) || fail "no Settings window on the display"
+    xdotool windowfocus --sync "$dialog" key Escape
+    [ "$(saver_code 20)" = 0 ] || fail "Escape did not close the dialog for '$args'"
+  done
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"

@@ -1,0 +1,62 @@
+# x11_session.sh: sourced by the end-to-end tests that need a display. Starts
+# a private Xvfb server, exports DISPLAY, and stops it (and anything the test
+# registered) on exit.
+set -euo pipefail
+
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-x11.XXXXXX")
+cleanups=()
+on_exit() {
+  local status=$?
+  for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do eval "${cleanups[$i]}" >/dev/null 2>&1 || true; done
+  rm -rf "$session_dir"
+  exit $status
+}
+trap on_exit EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_display() {
+  local size=${1:-1024x768}
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+  local pid=$!
+  cleanups+=("kill $pid")
+  for _ in $(seq 1 100); do
+    [ -s "$session_dir/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$session_dir/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$session_dir/display")"
+}
+
+# wait_for_window NAME-REGEX [SECONDS]: prints the window id once it exists.
+wait_for_window() {
+  local name=$1 limit=${2:-60} id
+  for _ in $(seq 1 $((limit * 10))); do
+    id=$(xdotool search --name "$name" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_for_exit PID SECONDS: true once the process has ended.
+wait_for_exit() {
+  local pid=$1 limit=$2
+  for _ in $(seq 1 $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# mean_brightness FILE: the picture's mean, 0 to 1.
+mean_brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+
+# differing_pixels A B: how many pixels two pictures of one size differ in.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
