@@ -11,6 +11,10 @@
 bool holdscene = false;
 
 namespace {
+bool projectionloaded = false;  // no projection until the first scene starts
+}  // namespace
+
+namespace {
 // Steps the world until it is no more than 10 ms behind the clock, rolling
 // the 1-in-2000 chance that ends the scene after every step. A hit does not
 // end the loop; the tick count is read afresh at every test.
@@ -59,6 +63,7 @@ void DrawFadeFrame() {
 }
 
 void LoadProjection() {
+    projectionloaded = true;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, double(viewportwidth) / double(viewportheight), double(0.001f), 10000.0);
@@ -145,4 +150,15 @@ void DrawScene() {
         for (const Smiley& smiley : smileys) smiley.Draw();
         PresentFrame();
     }
+}
+
+void ResizeViewport(int width, int height) {
+    viewportwidth = width;
+    viewportheight = height;
+    glViewport(0, 0, width, height);
+    if (!projectionloaded) return;
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    LoadProjection();
+    glMatrixMode(GLenum(mode));
 }

@@ -10,6 +10,11 @@ void DrawScene();
 // (a suspended machine, a debugger) is dropped, so a frame never hangs.
 constexpr int kMaxCatchUpSteps = 1000;
 
+// For hosts whose window can change size (the desktop program): the new
+// viewport, and the current scene's projection with the new aspect ratio,
+// so the picture keeps filling the window undistorted.
+void ResizeViewport(int width, int height);
+
 // When set, a chance roll that hits keeps the current scene (the roll is still
 // drawn, so the generator's sequence is unchanged). For benchmarks only.
 extern bool holdscene;

@@ -1,21 +1,26 @@
-// vorlune: the native program. Without a command it runs the saver in a
-// window; `render`, `bench` and `export-art` run the headless renderer.
+// vorlune: the native program. With no command it shows the saver (SDL2);
+// `render`, `bench` and `export-art` run the headless renderer (EGL).
 #include <cstdio>
 #include <string>
 
+#include "host/desktop/desktop_host.h"
 #include "host/headless/commands.h"
 #include "host/native/options.h"
 
 namespace {
 const char* const kUsage =
-    "usage: vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS]\n"
+    "usage: vorlune [--size WxH] [--fullscreen] [--fps]     the saver in a window, or full screen\n"
+    "       vorlune --root | --window-id ID [--fps]       as an XScreenSaver hack\n"
+    "       vorlune --settings                            the settings dialog\n"
+    "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS]\n"
     "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle]\n"
     "       vorlune export-art DIR\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    const Arguments rest(argc > 2 ? argv + 2 : argv + argc, argv + argc);
+    const Arguments all(argv + 1, argv + argc);
+    const std::string command = all.empty() ? "" : all[0];
+    const Arguments rest(all.empty() ? all.end() : all.begin() + 1, all.end());
     try {
         if (command == "render") return RunRender(rest);
         if (command == "bench") return RunBench(rest);
@@ -24,7 +29,8 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        throw UsageError{command.empty() ? "no command given" : "unknown command '" + command + "'"};
+        if (!command.empty() && command[0] != '-') throw UsageError{"unknown command '" + command + "'"};
+        return RunDesktop(ParseDesktopOptions(all));
     } catch (const UsageError& usage) {
         std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", usage.what.c_str());
         return 2;

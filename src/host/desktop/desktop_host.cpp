@@ -1,0 +1,177 @@
+#include "host/desktop/desktop_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/desktop/settings_dialog.h"
+#include "host/desktop/x11_window.h"
+#include "host/native/seam.h"
+#include "scene/director.h"
+#include "scene/window_setup.h"
+#include "util/gl.h"
+
+namespace {
+constexpr Uint32 kTimerPeriod = 20;  // ms between frames, like the saver's timer
+constexpr int kMouseThreshold = 4;   // pixels of travel that end full screen
+
+SDL_Window* window = nullptr;
+long presentedframes = 0;
+
+uint32_t SdlTicks() { return SDL_GetTicks(); }
+void SwapWindow() {
+    SDL_GL_SwapWindow(window);
+    ++presentedframes;
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "vorlune: %s\n", what.c_str());
+    return 1;
+}
+
+// The window to draw into for --root and --window-id, checked to exist.
+bool ForeignWindow(const DesktopOptions& options, X11Windows& x11, unsigned long* id, std::string* error) {
+    if (!x11.Open(error)) return false;
+    std::string text = options.windowid;
+    if (options.mode == DesktopMode::Root) {
+        const char* named = std::getenv("XSCREENSAVER_WINDOW");
+        if (named == nullptr || *named == '\0') {
+            *id = x11.Root();
+            return true;
+        }
+        text = named;
+    }
+    if (!ParseWindowId(text, id)) {
+        *error = "'" + text + "' is not a window id (hexadecimal 0x... or decimal)";
+        return false;
+    }
+    if (!x11.Exists(*id)) {
+        *error = "no X window " + text;
+        return false;
+    }
+    return true;
+}
+
+bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign, std::string* error) {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (foreign != 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreign));
+    } else {
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.mode == DesktopMode::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window = SDL_CreateWindow("Vorlune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    }
+    if (window == nullptr) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_CreateContext(window) == nullptr) {
+        *error = std::string("no OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // the 20 ms timer paces the frames
+    return true;
+}
+
+// Does this event end the saver? Full screen closes on any key, button or
+// real mouse movement; a window on Escape, q or its close button; the
+// XScreenSaver modes only on a signal.
+bool EndsSaver(const SDL_Event& event, DesktopMode mode, bool* havepointer, int* firstx, int* firsty) {
+    if (event.type == SDL_QUIT) return true;
+    if (mode == DesktopMode::Root || mode == DesktopMode::WindowId) return false;
+    if (mode == DesktopMode::Window) {
+        return event.type == SDL_KEYDOWN &&
+               (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q);
+    }
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+            return true;
+        case SDL_MOUSEMOTION:
+            if (!*havepointer) {
+                *havepointer = true;
+                *firstx = event.motion.x;
+                *firsty = event.motion.y;
+                return false;
+            }
+            return std::abs(event.motion.x - *firstx) > kMouseThreshold ||
+                   std::abs(event.motion.y - *firsty) > kMouseThreshold;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
+
+    X11Windows x11;
+    unsigned long foreign = 0;
+    const bool embedded = options.mode == DesktopMode::Root || options.mode == DesktopMode::WindowId;
+    std::string error;
+    if (embedded && !ForeignWindow(options, x11, &foreign, &error)) return Fail(error);
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (!CreateWindowAndContext(options, foreign, &error)) {
+        SDL_Quit();
+        return Fail(error);
+    }
+    InstallHostSeam(SdlTicks, SwapWindow);
+    if (options.mode == DesktopMode::FullScreen) SDL_ShowCursor(SDL_DISABLE);
+
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
+        SetUpRenderContext(width, height);
+    } else {
+        // Like the saver: say so once, then go on drawing untextured frames.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", kCubeMapMissingMessage, window);
+    }
+
+    bool havepointer = false;
+    int firstx = 0, firsty = 0;
+    Uint32 nexttimer = SDL_GetTicks() + kTimerPeriod;
+    Uint32 fpsstart = SDL_GetTicks();
+    long fpsframes = 0;
+    for (bool running = true; running;) {
+        SDL_Event event;
+        const Uint32 now = SDL_GetTicks();
+        const int wait = int(nexttimer - now) > 0 ? int(nexttimer - now) : 0;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            do {
+                if (EndsSaver(event, options.mode, &havepointer, &firstx, &firsty)) running = false;
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GL_GetDrawableSize(window, &width, &height);
+                    ResizeViewport(width, height);
+                }
+            } while (SDL_PollEvent(&event));
+            continue;
+        }
+        // A timer tick. Like the system's timer, missed ticks are not queued.
+        nexttimer = SDL_GetTicks() + kTimerPeriod;
+        if (embedded) {
+            int w = 0, h = 0;
+            if (!x11.Size(foreign, &w, &h)) break;  // the window is gone: done
+            if (w != width || h != height) ResizeViewport(width = w, height = h);
+        }
+        DrawScene();
+        if (options.fps && SDL_GetTicks() - fpsstart >= 1000) {
+            const double seconds = (SDL_GetTicks() - fpsstart) / 1000.0;
+            std::fprintf(stderr, "vorlune: %.1f frames/s\n", double(presentedframes - fpsframes) / seconds);
+            fpsstart = SDL_GetTicks();
+            fpsframes = presentedframes;
+        }
+    }
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,24 @@
+// desktop_options: the native program's options for showing the saver.
+//   vorlune [--size WxH] [--fullscreen] [--fps]
+//   vorlune --root | -root                 the XScreenSaver hack contract
+//   vorlune --window-id ID | -window-id ID
+//   vorlune --settings
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class DesktopMode { Window, FullScreen, Root, WindowId, Settings };
+
+struct DesktopOptions {
+    DesktopMode mode = DesktopMode::Window;
+    int width = 1280, height = 720;
+    std::string windowid;  // as given, for --window-id
+    bool fps = false;
+};
+
+// Throws UsageError for anything it does not understand.
+DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);
+
+// An X window id in hexadecimal (0x...) or decimal; false if malformed.
+bool ParseWindowId(const std::string& text, unsigned long* id);

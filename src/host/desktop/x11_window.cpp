@@ -1,0 +1,47 @@
+#include "host/desktop/x11_window.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+bool failed = false;
+// A bad window id makes X report an error instead of answering; note it
+// rather than let Xlib end the process.
+int NoteError(Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+}
+}  // namespace
+
+X11Windows::~X11Windows() {
+    if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool X11Windows::Open(std::string* error) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        *error = "cannot open the X display (is DISPLAY set?)";
+        return false;
+    }
+    XSetErrorHandler(NoteError);
+    return true;
+}
+
+unsigned long X11Windows::Root() const { return DefaultRootWindow(static_cast<Display*>(display_)); }
+
+bool X11Windows::Exists(unsigned long window) {
+    int w = 0, h = 0;
+    return Size(window, &w, &h);
+}
+
+bool X11Windows::Size(unsigned long window, int* width, int* height) {
+    auto* display = static_cast<Display*>(display_);
+    XSync(display, False);
+    failed = false;
+    XWindowAttributes attributes;
+    const Status ok = XGetWindowAttributes(display, Window(window), &attributes);
+    XSync(display, False);
+    if (!ok || failed) return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}

@@ -1,0 +1,20 @@
+// x11_window: the few questions the XScreenSaver modes ask of X directly:
+// does a window exist, what is the root window, how big is a window now.
+#pragma once
+#include <string>
+
+class X11Windows {
+public:
+    X11Windows() = default;
+    X11Windows(const X11Windows&) = delete;
+    X11Windows& operator=(const X11Windows&) = delete;
+    ~X11Windows();
+
+    bool Open(std::string* error);  // connects to $DISPLAY
+    unsigned long Root() const;
+    bool Exists(unsigned long window);
+    bool Size(unsigned long window, int* width, int* height);
+
+private:
+    void* display_ = nullptr;
+};
