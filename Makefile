@@ -20,7 +20,7 @@ native: deps
 # With a display the saver runs in a window; without one, a short preview is
 # rendered to PNG files.
 run: native
-	@if [ -n "$$DISPLAY" ] && $(NATIVE)/vorlune --can-open-window 2>/dev/null; then \
+	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
 	  $(NATIVE)/vorlune; \
 	else \
 	  rm -rf $(PREVIEW); \

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,21 @@ constexpr int kMouseThreshold = 4;   // pixels of travel that end full screen
 
 SDL_Window* window = nullptr;
 long presentedframes = 0;
+volatile std::sig_atomic_t stopsignal = 0;  // SIGTERM or SIGINT arrived
+
+void NoteStopSignal(int) { stopsignal = 1; }
+
+// Our own handlers, installed whatever the parent left: a shell starts
+// background programs with SIGINT ignored, and SDL only handles signals
+// that are at their default.
+void CatchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 uint32_t SdlTicks() { return SDL_GetTicks(); }
 void SwapWindow() {
@@ -29,6 +45,32 @@ void SwapWindow() {
 int Fail(const std::string& what) {
     std::fprintf(stderr, "vorlune: %s\n", what.c_str());
     return 1;
+}
+
+// Without a named display SDL goes on to try the console's own drivers,
+// which can wait a long time; a saver without a display has nothing to do.
+bool DisplayNamed() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// When the named display cannot be opened, SDL would go on to the console's
+// drivers, which can wait a long time; only window systems make sense here.
+void LimitVideoDrivers() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') return;
+    const char* x11 = std::getenv("DISPLAY");
+    const bool hasx11 = x11 != nullptr && *x11 != '\0';
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasx11 ? "x11" : "wayland");
+#endif
 }
 
 // The window to draw into for --root and --window-id, checked to exist.
@@ -65,10 +107,20 @@ bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreign));
     } else {
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.mode == DesktopMode::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window = SDL_CreateWindow("Vorlune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
+        SDL_DisplayMode desktop;
+        if (options.mode == DesktopMode::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            // Sized to the screen as well, so that it covers it even where no
+            // window manager carries out the full-screen request.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+            x = y = 0;
+            w = desktop.w;
+            h = desktop.h;
+        } else {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        window = SDL_CreateWindow("Vorlune", x, y, w, h, flags);
     }
     if (window == nullptr) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -113,6 +165,8 @@ bool EndsSaver(const SDL_Event& event, DesktopMode mode, bool* havepointer, int*
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
+    if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
+    LimitVideoDrivers();
     if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
 
     X11Windows x11;
@@ -121,7 +175,11 @@ int RunDesktop(const DesktopOptions& options) {
     std::string error;
     if (embedded && !ForeignWindow(options, x11, &foreign, &error)) return Fail(error);
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot start SDL video: ") + SDL_GetError());
+    CatchStopSignals();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        const char* name = std::getenv("DISPLAY");
+        return Fail(std::string("cannot open the display ") + (name ? name : "") + " (" + SDL_GetError() + ")");
+    }
     if (!CreateWindowAndContext(options, foreign, &error)) {
         SDL_Quit();
         return Fail(error);
@@ -143,7 +201,7 @@ int RunDesktop(const DesktopOptions& options) {
     Uint32 nexttimer = SDL_GetTicks() + kTimerPeriod;
     Uint32 fpsstart = SDL_GetTicks();
     long fpsframes = 0;
-    for (bool running = true; running;) {
+    for (bool running = true; running && stopsignal == 0;) {
         SDL_Event event;
         const Uint32 now = SDL_GetTicks();
         const int wait = int(nexttimer - now) > 0 ? int(nexttimer - now) : 0;
