@@ -143,6 +143,41 @@ TEST(Render, TheShowRunsThroughBothScenesAndTheirFades) {
     EXPECT_GT(Count(tower, [](int r, int g, int b) { return r + g + b > 30; }), 200) << "a lit tower frame";
 }
 
+TEST(Render, ATowerFrameShowsTheFloorAndTheTowersGlyphsInPassOrder) {
+    // Probes chosen from looking at frame 200 at 320x180: violet circuit
+    // traces fill the near floor; pale glyphs cover the towers along both
+    // sides; and where the towers stand on the floor, just below the horizon,
+    // they are bright, which they are only when drawn after the floor overlay
+    // (drawn later, the overlay darkens them: a mean of 35 instead of 55 on
+    // the left, 26 instead of 35 on the right).
+    const std::string out = FreshFolder("tower");
+    ASSERT_EQ(RunVorlune({"render", "--frames", "200", "--every", "200", "--size", "320x180", "--out", out}).code, 0);
+    Picture frame;
+    ASSERT_TRUE(ReadPng(FramePath(out, 200), &frame));
+    auto share = [&](int x0, int y0, int x1, int y1, bool violet) {
+        int hits = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* t = frame.At(x, y);
+                const int r = t[0], g = t[1], b = t[2];
+                hits += violet ? (b > g + 40 && r > g) : (g > 140 && b > 140 && r * 100 < 85 * g);
+            }
+        return double(hits) / double((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(share(0, 135, 320, 180, true), 0.03) << "the floor's traces";
+    EXPECT_GT(share(0, 0, 100, 60, false), 0.03) << "glyphs on the towers to the left";
+    EXPECT_GT(share(220, 0, 320, 60, false), 0.03) << "glyphs on the towers to the right";
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += frame.At(x, y)[0] + frame.At(x, y)[1] + frame.At(x, y)[2];
+        return sum / 3.0 / double((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(mean(0, 60, 100, 100), 45.0) << "towers over the floor on the left";
+    EXPECT_GT(mean(220, 60, 320, 100), 31.0) << "towers over the floor on the right";
+    EXPECT_LT(share(150, 0, 170, 20, false) + share(150, 0, 170, 20, true), 0.01) << "the far end of the aisle is dark";
+}
+
 TEST(Render, EveryRunDrawsTheSameFrames) {
     const std::string a = FreshFolder("same-a"), b = FreshFolder("same-b");
     for (const std::string& out : {a, b})
