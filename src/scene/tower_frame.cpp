@@ -24,7 +24,16 @@ void TilePass(DrawTile draw) {
 }
 }  // namespace
 
+bool referencedrawing = false;
+
 void DrawTowerFrame() {
+    if (referencedrawing)
+        DrawTowerFrameReference();
+    else
+        DrawTowerFrameFast();
+}
+
+void DrawTowerFrameReference() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     TilePass([](const Zideza& tower) { tower.DrawFloor(false); });

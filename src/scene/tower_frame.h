@@ -8,6 +8,15 @@
 
 void DrawTowerFrame();
 
+// The straightforward frame, every tile of every pass drawn as described
+// above: the yardstick the fast frame is measured and checked against.
+void DrawTowerFrameReference();
+// The same pictures, bit for bit, with less work: tiles whose every object
+// lies outside the view are skipped and the camera's view is worked out once.
+void DrawTowerFrameFast();
+// Selects the reference frame instead of the fast one (benchmarks, tests).
+extern bool referencedrawing;
+
 // The pool index of the tower on tile (a, b): |a rem 20| + 20 |b rem 20|,
 // with rem truncated toward zero, so the field is mirror-symmetric about
 // column 0 and row 0 and repeats every 20 tiles on non-negative rows.

@@ -178,6 +178,31 @@ TEST(Render, ATowerFrameShowsTheFloorAndTheTowersGlyphsInPassOrder) {
     EXPECT_LT(share(150, 0, 170, 20, false) + share(150, 0, 170, 20, true), 0.01) << "the far end of the aisle is dark";
 }
 
+TEST(Render, TheFastPathDrawsTheReferenceFramesBitForBit) {
+    // A long run through both scenes and their fades: 100 ms a timer message
+    // makes the scenes change every few hundred frames.
+    const std::string fast = FreshFolder("fast"), reference = FreshFolder("reference");
+    const std::vector<std::string> common = {"--frames", "1500", "--size", "48x27", "--interval", "100"};
+    std::vector<std::string> a = {"render", "--out", fast}, b = {"render", "--reference", "--out", reference};
+    a.insert(a.end(), common.begin(), common.end());
+    b.insert(b.end(), common.begin(), common.end());
+    ASSERT_EQ(RunVorlune(a).code, 0);
+    ASSERT_EQ(RunVorlune(b).code, 0);
+    const std::vector<LogLine> log = ReadLog(fast);
+    ASSERT_EQ(log.size(), 1500u);
+    int scenes = 0;
+    for (size_t i = 1; i < log.size(); ++i) scenes += log[i].state != log[i - 1].state && (log[i].state % 2) == 1;
+    EXPECT_GE(scenes, 3) << "the run should pass through several scenes";
+    int differing = 0;
+    for (long frame = 1; frame <= 1500; ++frame) {
+        Picture one, two;
+        ASSERT_TRUE(ReadPng(FramePath(fast, frame), &one));
+        ASSERT_TRUE(ReadPng(FramePath(reference, frame), &two));
+        differing += one.texels != two.texels;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Render, EveryRunDrawsTheSameFrames) {
     const std::string a = FreshFolder("same-a"), b = FreshFolder("same-b");
     for (const std::string& out : {a, b})

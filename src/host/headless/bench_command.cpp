@@ -10,6 +10,7 @@
 #include "host/headless/virtual_window.h"
 #include "host/native/options.h"
 #include "scene/director.h"
+#include "scene/tower_frame.h"
 #include "scene/world.h"
 #include "util/gl.h"
 
@@ -23,6 +24,10 @@ int RunBench(const Arguments& args) {
     std::string scene = "tower";
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--reference") {
+            referencedrawing = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw UsageError{"bench: " + option + " needs a value"};
         const std::string& value = args[++i];
         if (option == "--size") {
@@ -56,7 +61,7 @@ int RunBench(const Arguments& args) {
     for (long long f = 0; f < frames; ++f) window.Timer();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ms = seconds * 1000.0 / double(frames);
-    std::printf("scene: %s\nsize: %dx%d\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(), width, height,
-                frames, 1000.0 / ms, ms);
+    std::printf("scene: %s\npath: %s\nsize: %dx%d\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(),
+                referencedrawing ? "reference" : "fast", width, height, frames, 1000.0 / ms, ms);
     return 0;
 }

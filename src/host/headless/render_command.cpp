@@ -13,6 +13,7 @@
 #include "host/headless/png_writer.h"
 #include "host/headless/virtual_window.h"
 #include "host/native/options.h"
+#include "scene/tower_frame.h"
 #include "scene/world.h"
 #include "util/gl.h"
 
@@ -79,6 +80,10 @@ int RunRender(const Arguments& args) {
     uint32_t starttick = 0, interval = 20;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--reference") {
+            referencedrawing = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw UsageError{"render: " + option + " needs a value"};
         const std::string& value = args[++i];
         long long number = 0;

@@ -12,8 +12,8 @@ const char* const kUsage =
     "usage: vorlune [--size WxH] [--fullscreen] [--fps]     the saver in a window, or full screen\n"
     "       vorlune --root | --window-id ID [--fps]       as an XScreenSaver hack\n"
     "       vorlune --settings                            the settings dialog\n"
-    "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS]\n"
-    "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle]\n"
+    "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference]\n"
+    "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference]\n"
     "       vorlune export-art DIR\n";
 }  // namespace
 
