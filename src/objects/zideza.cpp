@@ -89,6 +89,14 @@ const float kBodyVertices[6][4][3] = {
 }  // namespace
 
 void Zideza::Draw(bool mirrored) const {
+    DrawBody(mirrored);
+    DrawGarbage();
+    DrawTextA();
+    DrawText2();
+    DrawText3();
+}
+
+void Zideza::DrawBody(bool mirrored) const {
     glDisable(GL_FOG);  // towers are never fogged
     // Components above 1 are meant: the lit colour is clamped by GL.
     const GLfloat material[4] = {1.0f, 2.0f, 5.0f, mirrored ? 0.5f : 0.2f};
@@ -127,11 +135,44 @@ void Zideza::Draw(bool mirrored) const {
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_GEN_R);
     glDisable(GL_TEXTURE_CUBE_MAP);
+}
 
-    DrawGarbage();
-    DrawTextA();
-    DrawText2();
-    DrawText3();
+void Zideza::DrawPanelsGrouped() const {
+    struct PanelCall {
+        GLuint texture;
+        int side;
+        float a0, a1, y0, y1, offset;
+    };
+    PanelCall panels[13];
+    int count = 0;
+    if (garbageside >= 0 && garbageside <= 3)
+        panels[count++] = {garbage, garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll};
+    for (int side = 0; side < 4; ++side)
+        panels[count++] = {textachoice[side] ? text1 : text2, side, 0.0f, 1.0f, 4.0f, 5.0f, textascroll[side]};
+    for (int side = 0; side < 4; ++side)
+        panels[count++] = {text2choice[side] ? text1 : text2, side, 0.0f, 1.0f, 0.0f, 1.0f, text2scroll[side]};
+    const float bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
+    for (int side = 0; side < 4; ++side)
+        panels[count++] = {text3, side, 0.5f, 1.0f, bottom[side], bottom[side] + 0.5f, text3scroll[side]};
+
+    // The same quads in the same order; a run of panels on one texture goes
+    // out as one primitive, and texturing stays on between the runs (nothing
+    // is drawn while the reference has it off).
+    glEnable(GL_TEXTURE_2D);
+    for (int first = 0; first < count;) {
+        int last = first;
+        while (last + 1 < count && panels[last + 1].texture == panels[first].texture) ++last;
+        glBindTexture(GL_TEXTURE_2D, panels[first].texture);
+        glBegin(GL_QUADS);
+        for (int k = first; k <= last; ++k) {
+            const PanelCall& p = panels[k];
+            PanelVertices(p.side, p.a0, p.a1, p.y0, p.y1, p.offset);
+        }
+        glEnd();
+        first = last + 1;
+    }
+    glBindTexture(GL_TEXTURE_2D, text3);  // what the reference leaves bound
+    glDisable(GL_TEXTURE_2D);
 }
 
 void Zideza::DrawGarbage() const {

@@ -23,6 +23,12 @@ public:
     void Tick();
 
     void Draw(bool mirrored) const;
+    // Draw in two halves: the translucent, cube-mapped body (and the render
+    // state for it), then the thirteen panels in Draw's order with a run of
+    // panels on one texture sent as one primitive: the same pixels, fewer
+    // draws. Together they leave Draw's state behind.
+    void DrawBody(bool mirrored) const;
+    void DrawPanelsGrouped() const;
     void DrawGarbage() const;
     void DrawTextA() const;
     void DrawText2() const;

@@ -6,7 +6,8 @@
 //    either); the test is on the object's box, in homogeneous clip space,
 //    with a margin for the GL's single-precision arithmetic;
 //  - the view matrix that gluLookAt leaves is the same for every tile of a
-//    frame, so it is made once and loaded, which gives the very same matrix.
+//    frame, so it is made once and loaded, which gives the very same matrix;
+//  - a tower's panels that share a texture in a row go out as one primitive.
 // Each draw routine sets all the state it relies on, so skipping a tile
 // changes nothing for the next one; the last tile of a pass is always drawn
 // so that the state a pass leaves behind is the reference's too.
@@ -95,7 +96,10 @@ void DrawTowerFrameFast() {
 
     TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(false); });
     glClear(GL_DEPTH_BUFFER_BIT);
-    TilePass(view, kReflectionBox, [](const Zideza& tower) { tower.Draw(true); });
+    TilePass(view, kReflectionBox, [](const Zideza& tower) {
+        tower.DrawBody(true);
+        tower.DrawPanelsGrouped();
+    });
     TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(true); });
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const Electron& electron : electrons) {
@@ -103,6 +107,9 @@ void DrawTowerFrameFast() {
         electron.TranslateMatrix();
         electron.Draw();
     }
-    TilePass(view, kTowerBox, [](const Zideza& tower) { tower.Draw(false); });
+    TilePass(view, kTowerBox, [](const Zideza& tower) {
+        tower.DrawBody(false);
+        tower.DrawPanelsGrouped();
+    });
     PresentFrame();
 }
