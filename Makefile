@@ -44,7 +44,7 @@ test: native windows asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow
 
 bench: native
-	@bench/run
+	@bench/run $(NATIVE)/vorlune
 
 install: native
 	@cmake --install $(NATIVE) $(if $(PREFIX),--prefix $(PREFIX))

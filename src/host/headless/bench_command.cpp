@@ -61,6 +61,7 @@ int RunBench(const Arguments& args) {
     for (long long f = 0; f < frames; ++f) window.Timer();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ms = seconds * 1000.0 / double(frames);
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("scene: %s\npath: %s\nsize: %dx%d\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(),
                 referencedrawing ? "reference" : "fast", width, height, frames, 1000.0 / ms, ms);
     return 0;
