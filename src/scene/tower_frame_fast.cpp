@@ -8,6 +8,9 @@
 //  - the view matrix that gluLookAt leaves is the same for every tile of a
 //    frame, so it is made once and loaded, which gives the very same matrix;
 //  - a tower's panels that share a texture in a row go out as one primitive.
+//  - depth testing is off throughout the tower scene, so neither depth nor
+//    stencil is read or written; their clears are left out (the smiley
+//    scene clears depth before it draws).
 // Each draw routine sets all the state it relies on, so skipping a tile
 // changes nothing for the next one; the last tile of a pass is always drawn
 // so that the state a pass leaves behind is the reference's too.
@@ -86,7 +89,7 @@ void TilePass(const GLfloat view[16], const Box& box, DrawTile draw) {
 }  // namespace
 
 void DrawTowerFrameFast() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     GLfloat view[16];
     glLoadIdentity();
@@ -95,13 +98,11 @@ void DrawTowerFrameFast() {
     MakeClipMatrix(view);
 
     TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(false); });
-    glClear(GL_DEPTH_BUFFER_BIT);
     TilePass(view, kReflectionBox, [](const Zideza& tower) {
         tower.DrawBody(true);
         tower.DrawPanelsGrouped();
     });
     TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(true); });
-    glClear(GL_DEPTH_BUFFER_BIT);
     for (const Electron& electron : electrons) {
         glLoadMatrixf(view);
         electron.TranslateMatrix();
