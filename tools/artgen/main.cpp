@@ -1,12 +1,35 @@
 // artgen: draws the ten embedded pictures and writes each as a raw file
-// named after its array (textleftdata.raw ...) into the given folder. Run at
-// build time; the same bytes on every run.
+// named after its array (textleftdata.raw ...) into the given folder. With
+// --c-source it also writes images_data.c, the arrays as C source, for
+// compilers without an assembler that can include binary files (MSVC). Run
+// at build time; the same bytes on every run.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "pictures.h"
 
 namespace {
+struct Named {
+    const char* name;
+    Bytes bytes;
+};
+
+// The arrays as C source: slow to compile, so only where .incbin is missing.
+bool WriteCSource(const std::string& folder, const std::vector<Named>& images) {
+    const std::string path = folder + "/images_data.c";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    std::fprintf(f, "/* Made by artgen: the embedded pictures. */\n");
+    for (const Named& image : images) {
+        std::fprintf(f, "const char %s[%zu] = {", image.name, image.bytes.size());
+        for (size_t i = 0; i < image.bytes.size(); ++i)
+            std::fprintf(f, "%s%d,", i % 32 == 0 ? "\n" : "", int(static_cast<signed char>(image.bytes[i])));
+        std::fprintf(f, "};\n");
+    }
+    return std::fclose(f) == 0;
+}
+
 bool Write(const std::string& folder, const char* name, const Bytes& bytes, size_t expected) {
     if (bytes.size() != expected) {
         std::fprintf(stderr, "artgen: %s has %zu bytes, expected %zu\n", name, bytes.size(), expected);
@@ -24,23 +47,30 @@ bool Write(const std::string& folder, const char* name, const Bytes& bytes, size
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER\n");
+    const bool csource = argc == 3 && std::string(argv[2]) == "--c-source";
+    if (argc != 2 && !csource) {
+        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER [--c-source]\n");
         return 2;
     }
     const std::string out = argv[1];
     const Bytes glass = DrawGlass();
     const Bytes readout1 = DrawReadout1();
     const Bytes electron = DrawElectron();
-    bool ok = Write(out, "textleftdata", glass, 786432);
-    ok = ok && Write(out, "textrightdata", MirrorLeftRight(glass, 512, 512), 786432);
-    ok = ok && Write(out, "textelectrondata", electron, 49152);
-    ok = ok && Write(out, "textelectronalphadata", Brightness(electron), 16384);
-    ok = ok && Write(out, "texttext1data", readout1, 786432);
-    ok = ok && Write(out, "texttext2data", DrawReadout2(), 786432);
-    ok = ok && Write(out, "texttext3data", LeftHalf(readout1, 512, 512), 393216);
-    ok = ok && Write(out, "textgarbagedata", DrawGarbageMenu(), 1572864);
-    ok = ok && Write(out, "textfloordata", DrawFloor(), 786432);
-    ok = ok && Write(out, "textsmileydata", DrawSmileys(), 98304);
+    const std::vector<Named> images = {
+        {"textleftdata", glass},
+        {"textrightdata", MirrorLeftRight(glass, 512, 512)},
+        {"textelectrondata", electron},
+        {"textelectronalphadata", Brightness(electron)},
+        {"texttext1data", readout1},
+        {"texttext2data", DrawReadout2()},
+        {"texttext3data", LeftHalf(readout1, 512, 512)},
+        {"textgarbagedata", DrawGarbageMenu()},
+        {"textfloordata", DrawFloor()},
+        {"textsmileydata", DrawSmileys()},
+    };
+    const size_t expected[10] = {786432, 786432, 49152, 16384, 786432, 786432, 393216, 1572864, 786432, 98304};
+    bool ok = true;
+    for (size_t i = 0; i < images.size(); ++i) ok = ok && Write(out, images[i].name, images[i].bytes, expected[i]);
+    if (ok && csource) ok = WriteCSource(out, images);
     return ok ? 0 : 1;
 }
