@@ -51,8 +51,10 @@ window)
   moving "$id" || fail "no picture after resizing"
   xdotool windowfocus --sync "$id" key Escape
   expect_exit 0 "Escape did not close the window cleanly"
-  run_vorlune --size 320x200
+  run_vorlune --size 320x200 --fps
   id=$(wait_for_window '^Vorlune$' 20) || fail "no window the second time"
+  sleep 2.5
+  grep -q 'frames/s' "$session_dir/err.log" || fail "--fps printed no rate"
   xdotool windowfocus --sync "$id" key q
   expect_exit 0 "q did not close the window"
   ;;
