@@ -109,7 +109,7 @@ settings)
   expect_exit 0 "Escape did not close the dialog"
   [ ! -e "$session_dir/opened" ] || fail "Escape opened $(cat "$session_dir/opened")"
   run_vorlune --settings
-  id=$(wait_for_window '^Settings$' 20) || fail "no Settings window the second time"
+  id=$(wait_for_window '^Settings$' 20) || fail "no Settings window the second time: $(cat "$session_dir/err.log")"
   xdotool windowfocus --sync "$id" key Return
   expect_exit 0 "Donate did not close the dialog"
   for _ in $(seq 1 50); do [ -s "$session_dir/opened" ] && break; sleep 0.1; done

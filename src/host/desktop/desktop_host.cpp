@@ -73,6 +73,19 @@ void LimitVideoDrivers() {
 #endif
 }
 
+}  // namespace
+
+bool StartVideo() {
+    // A busy X server now and then refuses a new connection; a screen saver
+    // is often started just as something else opens or closes one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        SDL_Delay(200);
+    }
+    return false;
+}
+
+namespace {
 // The window to draw into for --root and --window-id, checked to exist.
 bool ForeignWindow(const DesktopOptions& options, X11Windows& x11, unsigned long* id, std::string* error) {
     if (!x11.Open(error)) return false;
@@ -176,7 +189,7 @@ int RunDesktop(const DesktopOptions& options) {
     if (embedded && !ForeignWindow(options, x11, &foreign, &error)) return Fail(error);
 
     CatchStopSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         const char* name = std::getenv("DISPLAY");
         return Fail(std::string("cannot open the display ") + (name ? name : "") + " (" + SDL_GetError() + ")");
     }

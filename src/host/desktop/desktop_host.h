@@ -5,3 +5,6 @@
 #include "host/desktop/desktop_options.h"
 
 int RunDesktop(const DesktopOptions& options);
+
+// SDL's video, with a few tries: false (and SDL_GetError) if it cannot start.
+bool StartVideo();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/desktop/desktop_host.h"
 #include "util/glyphs.h"
 
 #ifndef VORLUNE_DONATE_URL
@@ -52,7 +53,7 @@ bool InButton(int x, int y) { return x >= kButton.x && x < kButton.x + kButton.w
 }  // namespace
 
 int RunSettingsDialog() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         std::fprintf(stderr, "vorlune: cannot show the settings: %s\n", SDL_GetError());
         return 1;
     }
