@@ -1,11 +1,16 @@
-// window_probe: waits for a top-level window with the given title and
-// prints its child controls, one line each: class, text, identifier.
+// window_probe: waits for a top-level window with the given title to have
+// its child controls, and prints them, one line each: class, text, identifier.
 //   window_probe.exe TITLE
 #include <windows.h>
 
 #include <cstdio>
 
 namespace {
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     char cls[64] = "", text[128] = "";
     GetClassNameA(child, cls, sizeof cls);
@@ -18,7 +23,10 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     for (int tries = 0; tries < 300; ++tries) {
-        if (HWND window = FindWindowA(nullptr, argv[1])) {
+        HWND window = FindWindowA(nullptr, argv[1]);
+        int children = 0;
+        if (window != nullptr) EnumChildWindows(window, CountChild, reinterpret_cast<LPARAM>(&children));
+        if (children > 0) {  // the dialog manager adds the controls after the window
             std::printf("found|%s\n", argv[1]);
             EnumChildWindows(window, PrintChild, 0);
             return 0;
