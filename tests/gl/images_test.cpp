@@ -144,7 +144,7 @@ TEST(Images, GlassPictureIsDarkBlueAndPhotographic) {
             colours.insert(uint32_t(t.r) << 16 | uint32_t(t.g) << 8 | t.b);
             r += t.r, g += t.g, b += t.b;
         }
-    EXPECT_GT(colours.size(), 50000u);
+    EXPECT_GT(colours.size(), 80000u) << "on the order of 100,000 colours";
     EXPECT_GT(b, g);
     EXPECT_GT(g, r);
 }

@@ -126,8 +126,8 @@ Bytes DrawGlass() {
     Random grain(31);
     for (Rgb& c : canvas.texels) {
         const float g = (grain.Unit() - 0.5f) * 6.0f;
-        c = {c.r + g + (grain.Unit() - 0.5f) * 9.0f, c.g + g + (grain.Unit() - 0.5f) * 11.0f,
-             c.b + g + (grain.Unit() - 0.5f) * 13.0f};
+        c = {c.r + g + (grain.Unit() - 0.5f) * 13.0f, c.g + g + (grain.Unit() - 0.5f) * 16.0f,
+             c.b + g + (grain.Unit() - 0.5f) * 20.0f};
     }
     return canvas.Bytes();
 }
