@@ -66,6 +66,12 @@ window-id)
   xdotool mousemove 100 100 key a  # input does not end this mode
   sleep 0.5
   kill -0 "$vorlune_pid" || fail "input ended the --window-id mode"
+  # It follows the window's size: the part beyond the old size gets drawn.
+  xdotool windowsize --sync "$target" 500 360
+  sleep 1.5
+  import -window "$target" "$session_dir/grown.png"
+  convert "$session_dir/grown.png" -crop 180x140+310+210 +repage "$session_dir/corner.png"
+  awk "BEGIN { exit !($(mean_brightness "$session_dir/corner.png") > 0.01) }" || fail "the grown window is not filled"
   kill -TERM "$vorlune_pid"
   expect_exit 0 "SIGTERM did not end it cleanly within a second" 1
   ;;
