@@ -19,14 +19,17 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the program with the given arguments (no shell involved).
-Outcome RunVorlune(const std::vector<std::string>& args) {
+// Runs the program with the given arguments (no shell involved) and any
+// extra environment variables.
+Outcome RunVorlune(const std::vector<std::string>& args,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     static int counter = 0;
     const std::string base = ::testing::TempDir() + "/vorlune-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen((base + ".out").c_str(), "w", stdout);
         std::freopen((base + ".err").c_str(), "w", stderr);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(VORLUNE_PROGRAM)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -254,6 +257,20 @@ TEST(Render, BenchEndsWithTheFrameTime) {
     const size_t last = run.out.rfind("ms/frame: ");
     ASSERT_NE(last, std::string::npos);
     EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1) << "it is the last line";
+}
+
+TEST(Render, WithoutGLItSaysSoAndWritesNothing) {
+    // glvnd finds no EGL driver when pointed at a vendor file that is not there.
+    const std::string out = FreshFolder("no-gl");
+    const std::pair<std::string, std::string> nodriver = {"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json"};
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"render", "--frames", "2", "--out", out},
+                                                 std::vector<std::string>{"bench", "--frames", "2"}}) {
+        const Outcome run = RunVorlune(args, {nodriver});
+        EXPECT_EQ(run.code, 1) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("vorlune: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+    EXPECT_FALSE(Exists(out));
 }
 
 TEST(Render, BadInputGetsOneLineAndAnExitCode) {

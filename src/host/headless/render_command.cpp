@@ -108,7 +108,15 @@ int RunRender(const Arguments& args) {
     if (run.frames == 0) throw UsageError{"render: --frames N is required"};
     if (run.out.empty()) throw UsageError{"render: --out DIR is required"};
 
+    // GL first, so that a machine without it gets no half-made output folder.
     std::string error;
+    VirtualWindow window;
+    run.window = &window;
+    InstallVirtualClock(PresentToFile);
+    if (!window.Open(run.width, run.height, starttick, interval, &error)) {
+        std::fprintf(stderr, "vorlune: %s\n", error.c_str());
+        return 1;
+    }
     if (!MakeFolder(run.out, &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
@@ -121,14 +129,6 @@ int RunRender(const Arguments& args) {
     }
     std::fprintf(run.log, "frame\tcall\ttick\tstate\tstate_i\n");
 
-    VirtualWindow window;
-    run.window = &window;
-    InstallVirtualClock(PresentToFile);
-    if (!window.Open(run.width, run.height, starttick, interval, &error)) {
-        std::fclose(run.log);
-        std::fprintf(stderr, "vorlune: %s\n", error.c_str());
-        return 1;
-    }
     while (run.presented < run.frames && run.failure.empty()) window.Timer();
     const bool logclosed = std::fclose(run.log) == 0;
     if (!run.failure.empty() || !logclosed) {
