@@ -41,7 +41,9 @@ fullscreen)
   # It draws moving frames, ignores a one-pixel jitter, and ends on a larger
   # mouse movement or a key press.
   run_saver /s
-  wait_for_window '^Vorlune$' 90 >/dev/null || fail "no full-screen window"
+  window=$(wait_for_window '^Vorlune$' 90) || fail "no full-screen window"
+  geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+  [ "$geometry" = 1024x768 ] || fail "the saver covers $geometry, not the whole 1024x768 screen"
   sleep 3
   import -window root "$session_dir/a.png"
   sleep 1
