@@ -42,39 +42,61 @@ void Zideza::Tick() {
 }
 
 namespace {
-// One panel inside glBegin/glEnd: the side's outward normal, then four
-// vertices, each after its texture coordinate. t runs from o at the top edge
-// to o + 1 at the bottom; s from 0 at the left to 1 at the right, seen from
-// outside.
-void PanelVertices(int side, float a0, float a1, float y0, float y1, float o) {
-    const float d = (side == 0 || side == 1) ? -1.0001f : 1.0001f;
-    const float s1 = (side == 0 || side == 2) ? 1.0f : 0.0f;  // s at a1
-    const float s0 = 1.0f - s1;                               // s at a0
-    const float across[4] = {a1, a0, a0, a1};
-    const float height[4] = {y0, y0, y1, y1};
+// Where a panel's k-th vertex lies: across[k] along the side, height[k] up.
+// The panel sits 0.0001 outside the body so that it is never coplanar with it.
+void PanelVertex(const PanelQuad& p, int k, float out[3]) {
+    const float d = (p.side == 0 || p.side == 1) ? -1.0001f : 1.0001f;
+    const float across[4] = {p.a1, p.a0, p.a0, p.a1};
+    const float height[4] = {p.y0, p.y0, p.y1, p.y1};
+    if (p.side == 0 || p.side == 3) {
+        out[0] = d;
+        out[2] = across[k];
+    } else {
+        out[0] = across[k];
+        out[2] = d;
+    }
+    out[1] = height[k];
+}
+}  // namespace
+
+// t runs from the offset at the top edge to offset + 1 at the bottom; s from
+// 0 at the left to 1 at the right, seen from outside.
+void Zideza::SendPanel(const PanelQuad& p) {
+    const float s1 = (p.side == 0 || p.side == 2) ? 1.0f : 0.0f;  // s at a1
+    const float s0 = 1.0f - s1;                                   // s at a0
     const float s[4] = {s1, s0, s0, s1};
-    const float t[4] = {o + 1.0f, o + 1.0f, o, o};
-    switch (side) {
+    const float t[4] = {p.offset + 1.0f, p.offset + 1.0f, p.offset, p.offset};
+    switch (p.side) {
         case 0: glNormal3f(-1.0f, 0.0f, 0.0f); break;
         case 1: glNormal3f(0.0f, 0.0f, -1.0f); break;
         case 2: glNormal3f(0.0f, 0.0f, 1.0f); break;
         default: glNormal3f(1.0f, 0.0f, 0.0f); break;
     }
     for (int k = 0; k < 4; ++k) {
+        float v[3];
+        PanelVertex(p, k, v);
         glTexCoord2f(s[k], t[k]);
-        if (side == 0 || side == 3)
-            glVertex3f(d, height[k], across[k]);
-        else
-            glVertex3f(across[k], height[k], d);
+        glVertex3f(v[0], v[1], v[2]);
     }
 }
 
+void Zideza::PanelCorners(const PanelQuad& panel, float corners[4][3]) {
+    for (int k = 0; k < 4; ++k) PanelVertex(panel, k, corners[k]);
+}
+
+const float Zideza::kBodyCorners[8][3] = {{-1, 0, -1}, {1, 0, -1}, {-1, 5, -1}, {1, 5, -1},
+                                          {-1, 0, 1},  {1, 0, 1},  {-1, 5, 1},  {1, 5, 1}};
+
+namespace {
 void Panel(GLuint texture, int side, float a0, float a1, float y0, float y1, float o) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    PanelVertices(side, a0, a1, y0, y1, o);
+    Zideza::SendPanel({texture, 0, side, a0, a1, y0, y1, o});
     glEnd();
 }
+
+// The small panels sit at a height that differs by side.
+const float kText3Bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
 
 // Body faces: top, bottom, +Z, -Z, +X, -X, each with its normal.
 const float kBodyNormals[6][3] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
@@ -137,49 +159,25 @@ void Zideza::DrawBody(bool mirrored) const {
     glDisable(GL_TEXTURE_CUBE_MAP);
 }
 
-void Zideza::DrawPanelsGrouped() const {
-    struct PanelCall {
-        GLuint texture;
-        int side;
-        float a0, a1, y0, y1, offset;
-    };
-    PanelCall panels[13];
+int Zideza::Panels(PanelQuad out[13]) const {
     int count = 0;
     if (garbageside >= 0 && garbageside <= 3)
-        panels[count++] = {garbage, garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll};
+        out[count++] = {garbage, 0, garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll};
     for (int side = 0; side < 4; ++side)
-        panels[count++] = {textachoice[side] ? text1 : text2, side, 0.0f, 1.0f, 4.0f, 5.0f, textascroll[side]};
+        out[count++] = {textachoice[side] ? text1 : text2, 1, side, 0.0f, 1.0f, 4.0f, 5.0f, textascroll[side]};
     for (int side = 0; side < 4; ++side)
-        panels[count++] = {text2choice[side] ? text1 : text2, side, 0.0f, 1.0f, 0.0f, 1.0f, text2scroll[side]};
-    const float bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
+        out[count++] = {text2choice[side] ? text1 : text2, 2, side, 0.0f, 1.0f, 0.0f, 1.0f, text2scroll[side]};
     for (int side = 0; side < 4; ++side)
-        panels[count++] = {text3, side, 0.5f, 1.0f, bottom[side], bottom[side] + 0.5f, text3scroll[side]};
-
-    // The same quads in the same order; a run of panels on one texture goes
-    // out as one primitive, and texturing stays on between the runs (nothing
-    // is drawn while the reference has it off).
-    glEnable(GL_TEXTURE_2D);
-    for (int first = 0; first < count;) {
-        int last = first;
-        while (last + 1 < count && panels[last + 1].texture == panels[first].texture) ++last;
-        glBindTexture(GL_TEXTURE_2D, panels[first].texture);
-        glBegin(GL_QUADS);
-        for (int k = first; k <= last; ++k) {
-            const PanelCall& p = panels[k];
-            PanelVertices(p.side, p.a0, p.a1, p.y0, p.y1, p.offset);
-        }
-        glEnd();
-        first = last + 1;
-    }
-    glBindTexture(GL_TEXTURE_2D, text3);  // what the reference leaves bound
-    glDisable(GL_TEXTURE_2D);
+        out[count++] = {text3, 3, side, 0.5f, 1.0f, kText3Bottom[side], kText3Bottom[side] + 0.5f, text3scroll[side]};
+    return count;
 }
 
 void Zideza::DrawGarbage() const {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, garbage);
     glBegin(GL_QUADS);
-    if (garbageside >= 0 && garbageside <= 3) PanelVertices(garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll);
+    if (garbageside >= 0 && garbageside <= 3)
+        SendPanel({garbage, 0, garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll});
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }
@@ -199,15 +197,18 @@ void Zideza::DrawText2() const {
 }
 
 void Zideza::DrawText3() const {
-    // The small panels sit at a height that differs by side.
-    const float bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
     glEnable(GL_TEXTURE_2D);
     for (int side = 0; side < 4; ++side)
-        Panel(text3, side, 0.5f, 1.0f, bottom[side], bottom[side] + 0.5f, text3scroll[side]);
+        Panel(text3, side, 0.5f, 1.0f, kText3Bottom[side], kText3Bottom[side] + 0.5f, text3scroll[side]);
     glDisable(GL_TEXTURE_2D);
 }
 
 void Zideza::DrawFloor(bool usealpha) const {
+    SetFloorState(usealpha);
+    DrawFloorSquare();
+}
+
+void Zideza::SetFloorState(bool usealpha) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
     glEnable(GL_TEXTURE_2D);
@@ -217,7 +218,9 @@ void Zideza::DrawFloor(bool usealpha) const {
     glAlphaFunc(GL_GREATER, 0.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, usealpha ? floortexturealpha : floortexture);
+}
 
+void Zideza::DrawFloorSquare() const {
     static const float kCorners[4][3] = {{-3.5f, -0.0001f, -3.5f}, {-3.5f, -0.0001f, 3.5f},
                                          {3.5f, -0.0001f, 3.5f}, {3.5f, -0.0001f, -3.5f}};
     glBegin(GL_QUADS);

@@ -5,6 +5,17 @@
 #pragma once
 #include <cstdint>
 
+// One text or garbage panel: a quad just outside a side, spanning a0..a1
+// along it (x on sides 1 and 2, z on sides 0 and 3) and y0..y1 up, its
+// texture scrolled down by offset texture heights. band says which of Draw's
+// routines draws it: 0 garbage, 1 top text, 2 bottom text, 3 small text.
+struct PanelQuad {
+    unsigned int texture;
+    int band;
+    int side;
+    float a0, a1, y0, y1, offset;
+};
+
 // Side index of a vertical face: 0 = the x = -1 face, 1 = z = -1, 2 = z = +1,
 // 3 = x = +1.
 class Zideza {
@@ -22,16 +33,24 @@ public:
     Zideza();
     void Tick();
 
+    // The body (and the render state for it), then the four panel routines.
     void Draw(bool mirrored) const;
-    // Draw in two halves: the translucent, cube-mapped body (and the render
-    // state for it), then the thirteen panels in Draw's order with a run of
-    // panels on one texture sent as one primitive: the same pixels, fewer
-    // draws. Together they leave Draw's state behind.
     void DrawBody(bool mirrored) const;
-    void DrawPanelsGrouped() const;
+    // The panels Draw draws, in its order: at most thirteen.
+    int Panels(PanelQuad out[13]) const;
+    // A panel's four vertices (with texture coordinates and its normal),
+    // inside glBegin(GL_QUADS); and where its corners lie, tile-local.
+    static void SendPanel(const PanelQuad& panel);
+    static void PanelCorners(const PanelQuad& panel, float corners[4][3]);
+    // The body's eight corners, tile-local, upright.
+    static const float kBodyCorners[8][3];
+
     void DrawGarbage() const;
     void DrawTextA() const;
     void DrawText2() const;
     void DrawText3() const;
     void DrawFloor(bool usealpha) const;
+    // DrawFloor in two halves: the render state, then the textured square.
+    static void SetFloorState(bool usealpha);
+    void DrawFloorSquare() const;
 };

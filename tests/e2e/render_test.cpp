@@ -182,28 +182,42 @@ TEST(Render, ATowerFrameShowsTheFloorAndTheTowersGlyphsInPassOrder) {
 }
 
 TEST(Render, TheFastPathDrawsTheReferenceFramesBitForBit) {
-    // A long run through both scenes and their fades: 100 ms a timer message
-    // makes the scenes change every few hundred frames.
-    const std::string fast = FreshFolder("fast"), reference = FreshFolder("reference");
-    const std::vector<std::string> common = {"--frames", "1500", "--size", "48x27", "--interval", "100"};
-    std::vector<std::string> a = {"render", "--out", fast}, b = {"render", "--reference", "--out", reference};
-    a.insert(a.end(), common.begin(), common.end());
-    b.insert(b.end(), common.begin(), common.end());
-    ASSERT_EQ(RunVorlune(a).code, 0);
-    ASSERT_EQ(RunVorlune(b).code, 0);
-    const std::vector<LogLine> log = ReadLog(fast);
-    ASSERT_EQ(log.size(), 1500u);
-    int scenes = 0;
-    for (size_t i = 1; i < log.size(); ++i) scenes += log[i].state != log[i - 1].state && (log[i].state % 2) == 1;
-    EXPECT_GE(scenes, 3) << "the run should pass through several scenes";
-    int differing = 0;
-    for (long frame = 1; frame <= 1500; ++frame) {
-        Picture one, two;
-        ASSERT_TRUE(ReadPng(FramePath(fast, frame), &one));
-        ASSERT_TRUE(ReadPng(FramePath(reference, frame), &two));
-        differing += one.texels != two.texels;
+    // Long runs through both scenes and their fades: 100 ms a timer message
+    // makes the scenes change every few hundred frames. The tiny size puts
+    // many draws under a pixel, where the fast path's screen bounds are
+    // tightest; the larger one lets it move many draws past one another.
+    struct Run {
+        const char* size;
+        long frames;
+        int scenes;  // scenes the run passes through, at least
+    };
+    for (const Run& run : {Run{"48x27", 1500, 3}, Run{"320x180", 400, 2}}) {
+        SCOPED_TRACE(run.size);
+        const std::string fast = FreshFolder("fast"), reference = FreshFolder("reference");
+        const std::vector<std::string> common = {"--frames", std::to_string(run.frames), "--size", run.size, "--interval", "100"};
+        std::vector<std::string> a = {"render", "--out", fast}, b = {"render", "--reference", "--out", reference};
+        a.insert(a.end(), common.begin(), common.end());
+        b.insert(b.end(), common.begin(), common.end());
+        ASSERT_EQ(RunVorlune(a).code, 0);
+        ASSERT_EQ(RunVorlune(b).code, 0);
+        const std::vector<LogLine> log = ReadLog(fast);
+        ASSERT_EQ(log.size(), size_t(run.frames));
+        int scenes = 0, towerframes = 0;
+        for (size_t i = 1; i < log.size(); ++i) {
+            scenes += log[i].state != log[i - 1].state && (log[i].state % 2) == 1;
+            towerframes += log[i].state == 1;
+        }
+        EXPECT_GE(scenes, run.scenes) << "the run should pass through several scenes";
+        EXPECT_GE(towerframes, 100) << "the run should hold many tower frames";
+        int differing = 0;
+        for (long frame = 1; frame <= run.frames; ++frame) {
+            Picture one, two;
+            ASSERT_TRUE(ReadPng(FramePath(fast, frame), &one));
+            ASSERT_TRUE(ReadPng(FramePath(reference, frame), &two));
+            differing += one.texels != two.texels;
+        }
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST(Render, EveryRunDrawsTheSameFrames) {

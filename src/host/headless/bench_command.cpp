@@ -1,7 +1,8 @@
 // vorlune bench: draws N frames of one scene on the virtual clock, waiting
 // for each to finish, and prints the rate. For the tower and smiley scenes it
 // skips straight to the fade before the scene and then holds the scene, so
-// every measured frame is a frame of that scene.
+// every measured frame is a frame of that scene. --one-pixel scissors every
+// frame to one pixel: the time left is everything but filling pixels.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,10 +23,15 @@ int RunBench(const Arguments& args) {
     int width = 1280, height = 720;
     long long frames = 200;
     std::string scene = "tower";
+    bool onepixel = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--reference") {
             referencedrawing = true;
+            continue;
+        }
+        if (option == "--one-pixel") {
+            onepixel = true;
             continue;
         }
         if (i + 1 >= args.size()) throw UsageError{"bench: " + option + " needs a value"};
@@ -49,6 +55,12 @@ int RunBench(const Arguments& args) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }
+    if (onepixel) {
+        // Everything but the filling of pixels: every draw is still set up,
+        // transformed and binned, but only one pixel is written.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
     if (scene != "cycle") {
         // The last frame of the fade before the scene: the next call sets the
         // scene up and draws its first frame, untimed.
@@ -62,7 +74,8 @@ int RunBench(const Arguments& args) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ms = seconds * 1000.0 / double(frames);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("scene: %s\npath: %s\nsize: %dx%d\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(),
-                referencedrawing ? "reference" : "fast", width, height, frames, 1000.0 / ms, ms);
+    std::printf("scene: %s\npath: %s\nsize: %dx%d%s\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(),
+                referencedrawing ? "reference" : "fast", width, height, onepixel ? " (one pixel drawn)" : "", frames,
+                1000.0 / ms, ms);
     return 0;
 }

@@ -13,7 +13,7 @@ const char* const kUsage =
     "       vorlune --root | --window-id ID [--fps]       as an XScreenSaver hack\n"
     "       vorlune --settings                            the settings dialog\n"
     "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference]\n"
-    "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference]\n"
+    "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference] [--one-pixel]\n"
     "       vorlune export-art DIR\n";
 }  // namespace
 
