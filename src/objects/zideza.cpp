@@ -204,11 +204,6 @@ void Zideza::DrawText3() const {
 }
 
 void Zideza::DrawFloor(bool usealpha) const {
-    SetFloorState(usealpha);
-    DrawFloorSquare();
-}
-
-void Zideza::SetFloorState(bool usealpha) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_FOG);
     glEnable(GL_TEXTURE_2D);
@@ -218,9 +213,7 @@ void Zideza::SetFloorState(bool usealpha) {
     glAlphaFunc(GL_GREATER, 0.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, usealpha ? floortexturealpha : floortexture);
-}
 
-void Zideza::DrawFloorSquare() const {
     static const float kCorners[4][3] = {{-3.5f, -0.0001f, -3.5f}, {-3.5f, -0.0001f, 3.5f},
                                          {3.5f, -0.0001f, 3.5f}, {3.5f, -0.0001f, -3.5f}};
     glBegin(GL_QUADS);

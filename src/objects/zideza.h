@@ -50,7 +50,4 @@ public:
     void DrawText2() const;
     void DrawText3() const;
     void DrawFloor(bool usealpha) const;
-    // DrawFloor in two halves: the render state, then the textured square.
-    static void SetFloorState(bool usealpha);
-    void DrawFloorSquare() const;
 };

@@ -15,12 +15,7 @@
 //    left out;
 //  - depth testing is off throughout the tower scene, so neither depth nor
 //    stencil is read or written; their clears are left out (the smiley
-//    scene clears depth before it draws);
-//  - the first floor pass is drawn unblended: the floor image's alpha is 0
-//    (cut out by the alpha test) or 1, and the current colour's is 1 after a
-//    fade, so blending gives back the source colour exactly;
-//  - the finished passes are handed to the rasteriser early (glFlush), so
-//    that llvmpipe's threads fill them while this one prepares the rest.
+//    scene clears depth before it draws).
 // Each draw routine sets all the state it relies on, so skipping a tile
 // changes nothing for the next one; the last tile of a pass is always drawn
 // so that the state a pass leaves behind is the reference's too.
@@ -108,12 +103,12 @@ void LoadTileMatrix(const GLfloat view[16], int a, int b, bool mirrored) {
     if (mirrored) glScalef(1.0f, -1.0f, 1.0f);
 }
 
-// A tile pass: draw(tower, last) for each tile handed over.
+// A tile pass: draw(tower) for each tile handed over.
 template <class DrawTile>
 void TilePass(const GLfloat view[16], const Box& box, DrawTile draw) {
-    VisitTiles(box, [&](int a, int b, bool last) {
+    VisitTiles(box, [&](int a, int b, bool) {
         LoadTileMatrix(view, a, b, false);
-        draw(gibsons[TowerIndex(a, b)], last);
+        draw(gibsons[TowerIndex(a, b)]);
     });
 }
 
@@ -267,28 +262,6 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
     gibsons[TowerIndex(lasta, lastb)].Draw(mirrored);
 }
 
-// The first floor pass. Unblended drawing gives the blended picture only when
-// every fragment's alpha is 0 or 1: the floor image's is, and so is the
-// current colour's after a fade; should it not be, the pass is blended. The
-// last tile is drawn as the reference draws it, restoring its state.
-void FirstFloorPass(const GLfloat view[16]) {
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    GLint environment = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    if (colour[3] != 1.0f || environment != GL_MODULATE) {
-        TilePass(view, kFloorBox, [](const Zideza& tower, bool) { tower.DrawFloor(false); });
-        return;
-    }
-    Zideza::SetFloorState(false);
-    glDisable(GL_BLEND);
-    TilePass(view, kFloorBox, [](const Zideza& tower, bool last) {
-        if (last)
-            tower.DrawFloor(false);
-        else
-            tower.DrawFloorSquare();
-    });
-}
 }  // namespace
 
 void DrawTowerFrameFast() {
@@ -306,12 +279,9 @@ void DrawTowerFrameFast() {
     screenwidth = viewport[2];
     screenheight = viewport[3];
 
-    FirstFloorPass(view);
-    glFlush();
+    TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(false); });
     TowerPass(view, kReflectionBox, true);
-    glFlush();
-    TilePass(view, kFloorBox, [](const Zideza& tower, bool) { tower.DrawFloor(true); });
-    glFlush();
+    TilePass(view, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(true); });
     for (const Electron& electron : electrons) {
         glLoadMatrixf(view);
         electron.TranslateMatrix();
