@@ -266,11 +266,27 @@ TEST(Render, ExportsTheTenPictures) {
 }
 
 TEST(Render, BenchEndsWithTheFrameTime) {
-    const Outcome run = RunVorlune({"bench", "--size", "64x36", "--frames", "3", "--scene", "smiley"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    const size_t last = run.out.rfind("ms/frame: ");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1) << "it is the last line";
+    struct Case {
+        std::vector<std::string> options;
+        const char* path;  // what the path line must say
+        bool onepixel;
+    };
+    const std::vector<Case> cases = {
+        {{"--scene", "smiley"}, "path: fast", false},
+        {{"--scene", "tower", "--reference"}, "path: reference", false},
+        {{"--scene", "tower", "--one-pixel"}, "path: fast", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"bench", "--size", "64x36", "--frames", "3"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome run = RunVorlune(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find(c.path), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("size: 64x36 (one pixel drawn)") != std::string::npos, c.onepixel) << run.out;
+        const size_t last = run.out.rfind("ms/frame: ");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1) << "it is the last line";
+    }
 }
 
 TEST(Render, WithoutGLItSaysSoAndWritesNothing) {
