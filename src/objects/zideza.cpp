@@ -119,13 +119,19 @@ void Zideza::Draw(bool mirrored) const {
 }
 
 void Zideza::DrawBody(bool mirrored) const {
+    SetBodyState(mirrored);
+    if (mirrored) glScalef(1.0f, -1.0f, 1.0f);  // hang the reflection below y = 0
+    SendBody();
+    EndBodyState();
+}
+
+void Zideza::SetBodyState(bool mirrored) {
     glDisable(GL_FOG);  // towers are never fogged
     // Components above 1 are meant: the lit colour is clamped by GL.
     const GLfloat material[4] = {1.0f, 2.0f, 5.0f, mirrored ? 0.5f : 0.2f};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
-    if (mirrored) glScalef(1.0f, -1.0f, 1.0f);  // hang the reflection below y = 0
     glEnable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glEnable(GL_ALPHA_TEST);
@@ -144,14 +150,18 @@ void Zideza::DrawBody(bool mirrored) const {
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_GEN_R);
+}
 
+void Zideza::SendBody() {
     glBegin(GL_QUADS);
     for (int f = 0; f < 6; ++f) {
         glNormal3fv(kBodyNormals[f]);
         for (int v = 0; v < 4; ++v) glVertex3fv(kBodyVertices[f][v]);
     }
     glEnd();
+}
 
+void Zideza::EndBodyState() {
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);

@@ -36,6 +36,12 @@ public:
     // The body (and the render state for it), then the four panel routines.
     void Draw(bool mirrored) const;
     void DrawBody(bool mirrored) const;
+    // DrawBody in three parts: the render state for a body (the mirror
+    // scale aside), the body's quads, and the state the panels after it
+    // expect (unblended, no cube map).
+    static void SetBodyState(bool mirrored);
+    static void SendBody();
+    static void EndBodyState();
     // The panels Draw draws, in its order: at most thirteen.
     int Panels(PanelQuad out[13]) const;
     // A panel's four vertices (with texture coordinates and its normal),

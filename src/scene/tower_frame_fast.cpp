@@ -229,20 +229,28 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
     });
     OrderByKey(cells, 128, &order);
 
-    // Each body sets all the state the panels after it rely on (lit, not
+    // The bodies set all the state the panels after them rely on (lit, not
     // blended, alpha-tested, unfogged, the pass's material); a run changes
-    // only the bound texture, and texturing, which the body turns off.
+    // only the bound texture, and texturing, which the bodies turn off.
+    // Bodies drawn one after another share their state: it is set before
+    // the first and put back for the panels after the last, rather than
+    // changed back and forth around each (every change of state costs
+    // llvmpipe a new look-up of its shaders).
     const TowerDraw* previous = nullptr;
-    bool textured = false;
+    bool textured = false, bodystate = false;
     for (int index : order) {
         const TowerDraw& d = draws[size_t(index)];
         if (d.count == 0) {
-            LoadTileMatrix(view, d.a, d.b, false);
-            d.tower->DrawBody(mirrored);  // leaves the mirror scale on the matrix
+            LoadTileMatrix(view, d.a, d.b, mirrored);
+            if (!bodystate) Zideza::SetBodyState(mirrored);
+            bodystate = true;
+            Zideza::SendBody();
             textured = false;
             previous = &d;
             continue;
         }
+        if (bodystate) Zideza::EndBodyState();
+        bodystate = false;
         const unsigned int texture = panels[size_t(d.first)].texture;
         const bool sametile = previous != nullptr && previous->a == d.a && previous->b == d.b;
         // A run right after a run on the same texture would join its draw
@@ -257,6 +265,7 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
         glEnd();
         previous = &d;
     }
+    if (bodystate) Zideza::EndBodyState();
 
     LoadTileMatrix(view, lasta, lastb, false);
     gibsons[TowerIndex(lasta, lastb)].Draw(mirrored);
