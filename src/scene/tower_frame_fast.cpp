@@ -118,22 +118,26 @@ double screenx, screeny, screenwidth, screenheight;
 // The grid cells a set of tile-local points may touch once drawn: the box
 // around their window positions, a pixel wider all round for the GL's
 // rounding. Points near or behind the eye make that box unbounded, so the
-// whole grid is taken. False when the box lies wholly off screen, where no
-// pixel can be drawn.
+// whole grid is taken (as it is for an empty viewport). False when the box
+// lies wholly off screen, where no pixel can be drawn.
 bool ScreenCells(const float (*points)[3], int count, bool mirrored, int a, int b, OrderedDraw* draw) {
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-    bool bounded = true;
+    bool bounded = screenwidth > 0.0 && screenheight > 0.0;
     for (int k = 0; k < count; ++k) {
         const double p[3] = {double(points[k][0]) + 7.0 * a, mirrored ? -double(points[k][1]) : double(points[k][1]),
                              double(points[k][2]) + 7.0 * b};
         double q[4];
         for (int r = 0; r < 4; ++r) q[r] = clip[r] * p[0] + clip[4 + r] * p[1] + clip[8 + r] * p[2] + clip[12 + r];
-        if (!(q[3] > 0.5)) {
+        if (!bounded || !(q[3] > 0.5)) {
             bounded = false;
             break;
         }
         const double window[2] = {screenx + (q[0] / q[3] + 1.0) * 0.5 * screenwidth,
                                   screeny + (q[1] / q[3] + 1.0) * 0.5 * screenheight};
+        if (!std::isfinite(window[0]) || !std::isfinite(window[1])) {
+            bounded = false;
+            break;
+        }
         for (int axis = 0; axis < 2; ++axis) {
             lo[axis] = std::min(lo[axis], window[axis]);
             hi[axis] = std::max(hi[axis], window[axis]);
@@ -165,8 +169,7 @@ bool ScreenCells(const float (*points)[3], int count, bool mirrored, int a, int 
 struct TowerDraw {
     int a, b;
     const Zideza* tower;
-    int first,
-        count;  // the run's panels in the pass's panel list; no panels: the body
+    int first, count;  // the run's panels in the pass's panel list; no panels: the body
 };
 
 // A tower pass: every tile's body then its panels, in the reference's draw
@@ -234,8 +237,8 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
     // only the bound texture, and texturing, which the bodies turn off.
     // Bodies drawn one after another share their state: it is set before
     // the first and put back for the panels after the last, rather than
-    // changed back and forth around each (every change of state costs
-    // llvmpipe a new look-up of its shaders).
+    // changed back and forth around each, which Mesa and llvmpipe would
+    // check over again at every body.
     const TowerDraw* previous = nullptr;
     bool textured = false, bodystate = false;
     for (int index : order) {
