@@ -185,16 +185,22 @@ TEST(Render, TheFastPathDrawsTheReferenceFramesBitForBit) {
     // Long runs through both scenes and their fades: 100 ms a timer message
     // makes the scenes change every few hundred frames. The tiny size puts
     // many draws under a pixel, where the fast path's screen bounds are
-    // tightest; the larger one lets it move many draws past one another.
+    // tightest; the middle one lets it move many draws past one another; the
+    // large one, on the ordinary 20 ms clock, checks the first tower frames
+    // where a grid cell spans many pixels.
     struct Run {
         const char* size;
         long frames;
-        int scenes;  // scenes the run passes through, at least
+        const char* interval;
+        int scenes;        // scenes the run passes through, at least
+        int towerframes;   // tower-scene frames in it, at least
     };
-    for (const Run& run : {Run{"48x27", 1500, 3}, Run{"320x180", 400, 2}}) {
+    for (const Run& run : {Run{"48x27", 1500, "100", 3, 100}, Run{"320x180", 400, "100", 2, 100},
+                           Run{"1280x720", 40, "20", 1, 30}}) {
         SCOPED_TRACE(run.size);
         const std::string fast = FreshFolder("fast"), reference = FreshFolder("reference");
-        const std::vector<std::string> common = {"--frames", std::to_string(run.frames), "--size", run.size, "--interval", "100"};
+        const std::vector<std::string> common = {"--frames", std::to_string(run.frames), "--size", run.size,
+                                                 "--interval", run.interval};
         std::vector<std::string> a = {"render", "--out", fast}, b = {"render", "--reference", "--out", reference};
         a.insert(a.end(), common.begin(), common.end());
         b.insert(b.end(), common.begin(), common.end());
@@ -208,7 +214,7 @@ TEST(Render, TheFastPathDrawsTheReferenceFramesBitForBit) {
             towerframes += log[i].state == 1;
         }
         EXPECT_GE(scenes, run.scenes) << "the run should pass through several scenes";
-        EXPECT_GE(towerframes, 100) << "the run should hold many tower frames";
+        EXPECT_GE(towerframes, run.towerframes) << "the run should hold many tower frames";
         int differing = 0;
         for (long frame = 1; frame <= run.frames; ++frame) {
             Picture one, two;
