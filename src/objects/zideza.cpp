@@ -84,17 +84,7 @@ void Zideza::PanelCorners(const PanelQuad& panel, float corners[4][3]) {
     for (int k = 0; k < 4; ++k) PanelVertex(panel, k, corners[k]);
 }
 
-const float Zideza::kBodyCorners[8][3] = {{-1, 0, -1}, {1, 0, -1}, {-1, 5, -1}, {1, 5, -1},
-                                          {-1, 0, 1},  {1, 0, 1},  {-1, 5, 1},  {1, 5, 1}};
-
 namespace {
-void Panel(GLuint texture, int side, float a0, float a1, float y0, float y1, float o) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    Zideza::SendPanel({texture, 0, side, a0, a1, y0, y1, o});
-    glEnd();
-}
-
 // The small panels sit at a height that differs by side.
 const float kText3Bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
 
@@ -183,33 +173,33 @@ int Zideza::Panels(PanelQuad out[13]) const {
 }
 
 void Zideza::DrawGarbage() const {
+    PanelQuad panels[13];
+    const int count = Panels(panels);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, garbage);
+    glBindTexture(GL_TEXTURE_2D, garbage);  // bound even when no side carries it
     glBegin(GL_QUADS);
-    if (garbageside >= 0 && garbageside <= 3)
-        SendPanel({garbage, 0, garbageside, -0.5f, 0.5f, 2.0f, 4.0f, garbagescroll});
+    if (count > 0 && panels[0].band == 0) SendPanel(panels[0]);
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }
 
-void Zideza::DrawTextA() const {
-    glEnable(GL_TEXTURE_2D);
-    for (int side = 0; side < 4; ++side)
-        Panel(textachoice[side] ? text1 : text2, side, 0.0f, 1.0f, 4.0f, 5.0f, textascroll[side]);
-    glDisable(GL_TEXTURE_2D);
-}
+void Zideza::DrawTextA() const { DrawBand(1); }
+void Zideza::DrawText2() const { DrawBand(2); }
+void Zideza::DrawText3() const { DrawBand(3); }
 
-void Zideza::DrawText2() const {
+// One text routine: its four panels, each bound and sent as a primitive of
+// its own, with texturing on only for them.
+void Zideza::DrawBand(int band) const {
+    PanelQuad panels[13];
+    const int count = Panels(panels);
     glEnable(GL_TEXTURE_2D);
-    for (int side = 0; side < 4; ++side)
-        Panel(text2choice[side] ? text1 : text2, side, 0.0f, 1.0f, 0.0f, 1.0f, text2scroll[side]);
-    glDisable(GL_TEXTURE_2D);
-}
-
-void Zideza::DrawText3() const {
-    glEnable(GL_TEXTURE_2D);
-    for (int side = 0; side < 4; ++side)
-        Panel(text3, side, 0.5f, 1.0f, kText3Bottom[side], kText3Bottom[side] + 0.5f, text3scroll[side]);
+    for (int k = 0; k < count; ++k) {
+        if (panels[k].band != band) continue;
+        glBindTexture(GL_TEXTURE_2D, panels[k].texture);
+        glBegin(GL_QUADS);
+        SendPanel(panels[k]);
+        glEnd();
+    }
     glDisable(GL_TEXTURE_2D);
 }
 

@@ -48,12 +48,13 @@ public:
     // inside glBegin(GL_QUADS); and where its corners lie, tile-local.
     static void SendPanel(const PanelQuad& panel);
     static void PanelCorners(const PanelQuad& panel, float corners[4][3]);
-    // The body's eight corners, tile-local, upright.
-    static const float kBodyCorners[8][3];
 
     void DrawGarbage() const;
     void DrawTextA() const;
     void DrawText2() const;
     void DrawText3() const;
     void DrawFloor(bool usealpha) const;
+
+private:
+    void DrawBand(int band) const;
 };

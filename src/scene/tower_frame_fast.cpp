@@ -53,17 +53,29 @@ void MakeClipMatrix(const GLfloat view[16]) {
         }
 }
 
+// The box's eight corners.
+void BoxCorners(const Box& box, float corners[8][3]) {
+    for (int corner = 0; corner < 8; ++corner)
+        for (int axis = 0; axis < 3; ++axis) corners[corner][axis] = (corner >> axis) & 1 ? box.hi[axis] : box.lo[axis];
+}
+
+// A tile-local point moved to tile (a, b), turned upside down for the
+// reflections, in homogeneous clip coordinates.
+void ToClip(const float point[3], int a, int b, bool mirrored, double q[4]) {
+    const double p[3] = {double(point[0]) + 7.0 * a, mirrored ? -double(point[1]) : double(point[1]),
+                         double(point[2]) + 7.0 * b};
+    for (int r = 0; r < 4; ++r) q[r] = clip[r] * p[0] + clip[4 + r] * p[1] + clip[8 + r] * p[2] + clip[12 + r];
+}
+
 // True when the box, moved to tile (a, b), lies wholly beyond one of the six
 // planes of the view volume, by more than rounding could account for.
 bool OutsideView(const Box& box, int a, int b) {
-    const double offset[3] = {7.0 * a, 0.0, 7.0 * b};
+    float corners[8][3];
+    BoxCorners(box, corners);
     bool outside[6] = {true, true, true, true, true, true};
-    for (int corner = 0; corner < 8; ++corner) {
-        double p[3];
-        for (int axis = 0; axis < 3; ++axis)
-            p[axis] = double((corner >> axis) & 1 ? box.hi[axis] : box.lo[axis]) + offset[axis];
+    for (const float* corner : corners) {
         double q[4];
-        for (int r = 0; r < 4; ++r) q[r] = clip[r] * p[0] + clip[4 + r] * p[1] + clip[8 + r] * p[2] + clip[12 + r];
+        ToClip(corner, a, b, false, q);
         const double w = q[3];
         for (int axis = 0; axis < 3; ++axis) {
             const double margin = 1e-4 * (std::fabs(q[axis]) + std::fabs(w)) + 1e-6;
@@ -124,10 +136,8 @@ bool ScreenCells(const float (*points)[3], int count, bool mirrored, int a, int 
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
     bool bounded = screenwidth > 0.0 && screenheight > 0.0;
     for (int k = 0; k < count; ++k) {
-        const double p[3] = {double(points[k][0]) + 7.0 * a, mirrored ? -double(points[k][1]) : double(points[k][1]),
-                             double(points[k][2]) + 7.0 * b};
         double q[4];
-        for (int r = 0; r < 4; ++r) q[r] = clip[r] * p[0] + clip[4 + r] * p[1] + clip[8 + r] * p[2] + clip[12 + r];
+        ToClip(points[k], a, b, mirrored, q);
         if (!bounded || !(q[3] > 0.5)) {
             bounded = false;
             break;
@@ -189,6 +199,8 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
     panels.clear();
     cells.clear();
     constexpr uint32_t kBodyKey = 0;
+    float bodycorners[8][3];
+    BoxCorners(kTowerBox, bodycorners);  // the body, upright, with a margin
     int lasta = 0, lastb = 0;
     VisitTiles(box, [&](int a, int b, bool last) {
         if (last) {
@@ -198,7 +210,7 @@ void TowerPass(const GLfloat view[16], const Box& box, bool mirrored) {
         }
         const Zideza& tower = gibsons[TowerIndex(a, b)];
         OrderedDraw body{kBodyKey, 0, 0, 0, 0};
-        ScreenCells(Zideza::kBodyCorners, 8, mirrored, a, b, &body);
+        ScreenCells(bodycorners, 8, mirrored, a, b, &body);
         draws.push_back({a, b, &tower, 0, 0});
         cells.push_back(body);
         PanelQuad quads[13];
