@@ -4,6 +4,7 @@
 #include "assets/texture.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "assets/images.h"
 
@@ -83,4 +84,10 @@ void LoadTextures() {
     LoadCubeMapFace(GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, textleftdata, 512, 512);
     LoadCubeMapFace(GL_TEXTURE_CUBE_MAP_POSITIVE_Z, textrightdata, 512, 512);
     LoadCubeMapFace(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, textleftdata, 512, 512);
+}
+
+bool TexturesLoaded() {
+    for (GLuint name : {smileytexture, floortexture, floortexturealpha, garbage, text1, text2, text3, electrontexture})
+        if (name == 0) return false;
+    return true;
 }

@@ -23,3 +23,6 @@ GLuint LoadTextureRAWElectron(const char* pixels, const char* alpha, int width, 
 void LoadCubeMapFace(unsigned int face, const char* pixels, int width, int height);
 
 void LoadTextures();
+// True once LoadTextures has made all eight 2D textures; a loader whose
+// staging buffer could not be had leaves its name 0.
+bool TexturesLoaded();

@@ -6,7 +6,7 @@ set -euo pipefail
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
-for f in bin/vorlune share/xscreensaver/config/vorlune.xml share/man/man6/vorlune.6 share/applications/vorlune.desktop; do
+for f in bin/vorlune share/xscreensaver/config/vorlune.xml share/man/man6/vorlune.6.gz share/applications/vorlune.desktop; do
   [ -s "$prefix/$f" ] || { echo "FAIL: $f not installed" >&2; exit 1; }
 done
 [ -x "$prefix/bin/vorlune" ] || { echo "FAIL: bin/vorlune is not executable" >&2; exit 1; }

@@ -1,12 +1,17 @@
 // The native program run as a person would: its headless renderer, what it
 // writes, and how it meets bad input.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +24,12 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the program with the given arguments (no shell involved) and any
-// extra environment variables.
+// Runs the program with the given arguments (no shell involved), any extra
+// environment variables, and `inchild` run in the child before the program
+// starts (to set limits).
 Outcome RunVorlune(const std::vector<std::string>& args,
-                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   const std::function<void()>& inchild = nullptr) {
     static int counter = 0;
     const std::string base = ::testing::TempDir() + "/vorlune-run-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     const pid_t pid = fork();
@@ -30,6 +37,7 @@ Outcome RunVorlune(const std::vector<std::string>& args,
         std::freopen((base + ".out").c_str(), "w", stdout);
         std::freopen((base + ".err").c_str(), "w", stderr);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        if (inchild) inchild();
         std::vector<char*> argv{const_cast<char*>(VORLUNE_PROGRAM)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -53,6 +61,17 @@ std::string FreshFolder(const std::string& name) {
     const std::string path = ::testing::TempDir() + "/vorlune-" + name + "-" + std::to_string(getpid());
     std::system(("rm -rf '" + path + "'").c_str());
     return path;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Exists(const std::string& path) {
@@ -316,23 +335,31 @@ TEST(Render, BadInputGetsOneLineAndAnExitCode) {
     struct Case {
         std::vector<std::string> args;
         int code;
+        std::string says;  // part of the one line on stderr
     };
     const Case cases[] = {
-        {{"render", "--frames", "0", "--out", unwritten}, 2},
-        {{"render", "--frames", "5"}, 2},
-        {{"render", "--out", unwritten}, 2},
-        {{"render", "--frames", "5", "--out", unwritten, "--size", "0x5"}, 2},
-        {{"render", "--frames", "5", "--out", unwritten, "--size", "big"}, 2},
-        {{"render", "--frames", "5", "--out", unwritten, "--interval", "-3"}, 2},
-        {{"render", "--frames", "5", "--out", unwritten, "--colour", "red"}, 2},
-        {{"render", "--frames", "5", "--out", unwritten, "--size"}, 2},
-        {{"bench", "--scene", "beach"}, 2},
-        {{"bench", "--frames", "x"}, 2},
-        {{"export-art"}, 2},
-        {{"frobnicate"}, 2},
-        {{"render", "--frames", "2", "--out", "/proc/vorlune-cannot-be"}, 1},
-        {{"render", "--frames", "2", "--out", file}, 1},
-        {{"render", "--frames", "2", "--out", file + "/below"}, 1},
+        {{"render", "--frames", "0", "--out", unwritten}, 2, "render: --frames"},
+        {{"render", "--frames", "5"}, 2, "render: --out DIR is required"},
+        {{"render", "--out", unwritten}, 2, "render: --frames N is required"},
+        {{"render", "--frames", "5", "--out", unwritten, "--size", "0x5"}, 2, "render: --size"},
+        {{"render", "--frames", "5", "--out", unwritten, "--size", "big"}, 2, "render: --size"},
+        {{"render", "--frames", "5", "--out", unwritten, "--interval", "-3"}, 2, "render: --interval"},
+        {{"render", "--frames", "5", "--out", unwritten, "--colour", "red"}, 2, "render: unknown option '--colour'"},
+        {{"render", "--frames", "5", "--out", unwritten, "--size"}, 2, "render: --size needs a value"},
+        {{"render", "--frames", "2", "--out", unwritten, "extra"}, 2, "render: unexpected argument 'extra'"},
+        {{"render", "extra", "--frames", "2", "--out", unwritten}, 2, "render: unexpected argument 'extra'"},
+        {{"bench", "--scene", "beach"}, 2, "bench: --scene"},
+        {{"bench", "--frames", "x"}, 2, "bench: --frames"},
+        {{"bench", "--frames", "2", "tower"}, 2, "bench: unexpected argument 'tower'"},
+        {{"export-art"}, 2, "export-art: a folder is required"},
+        {{"export-art", unwritten, "extra"}, 2, "export-art: unexpected argument 'extra'"},
+        {{"export-art", "--all"}, 2, "export-art: unknown option '--all'"},
+        {{"--version", "extra"}, 2, "--version: unexpected argument 'extra'"},
+        {{"--fps", "extra"}, 2, "unexpected argument 'extra'"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"render", "--frames", "2", "--out", "/proc/vorlune-cannot-be"}, 1, "cannot create /proc/vorlune-cannot-be"},
+        {{"render", "--frames", "2", "--out", file}, 1, "is not a folder"},
+        {{"render", "--frames", "2", "--out", file + "/below"}, 1, "cannot create"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunVorlune(c.args);
@@ -340,7 +367,99 @@ TEST(Render, BadInputGetsOneLineAndAnExitCode) {
         for (const std::string& a : c.args) joined += a + " ";
         EXPECT_EQ(run.code, c.code) << joined << run.err;
         EXPECT_EQ(run.err.rfind("vorlune: ", 0), 0u) << joined << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << joined << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_TRUE(run.out.empty()) << joined << run.out;
         EXPECT_FALSE(Exists(unwritten)) << joined;
+    }
+}
+
+TEST(Render, TheVersionIsTheProjects) {
+    const Outcome run = RunVorlune({"--version"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "vorlune " VORLUNE_VERSION "\n");
+}
+
+// A file-size limit that the first tower frame exceeds: the five black fade
+// frames before it are small PNGs, the tower frame at 320x180 is tens of
+// kilobytes. SIGXFSZ is ignored so that the write fails with EFBIG instead
+// of killing the program.
+TEST(Render, AWriteErrorLeavesWholeFramesAndALogLineForEach) {
+    const std::string out = FreshFolder("size-limit");
+    const Outcome run = RunVorlune({"render", "--frames", "20", "--size", "320x180", "--out", out}, {}, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err, "vorlune: cannot write " + out + "/frame-000006.png: File too large\n");
+    EXPECT_TRUE(run.out.empty()) << "no claim of success: " << run.out;
+    const std::vector<std::string> expected = {"frame-000001.png", "frame-000002.png", "frame-000003.png",
+                                               "frame-000004.png", "frame-000005.png", "frames.tsv"};
+    EXPECT_EQ(FolderEntries(out), expected) << "whole frames only, no temporary files";
+    for (int k = 1; k <= 5; ++k) {
+        Picture frame;
+        EXPECT_TRUE(ReadPng(FramePath(out, k), &frame)) << k;
+    }
+    const std::vector<LogLine> log = ReadLog(out);
+    ASSERT_EQ(log.size(), 6u) << "a line for each frame presented, the failed one included";
+    for (size_t k = 0; k < log.size(); ++k) EXPECT_EQ(log[k].frame, long(k + 1));
+}
+
+// Killed mid-run, with no chance to tidy up: every picture under a frame's
+// name is whole, and the log already has a line for each of them.
+TEST(Render, AKilledRunLeavesWholeFramesAndTheirLogLines) {
+    const std::string out = FreshFolder("killed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(VORLUNE_PROGRAM, VORLUNE_PROGRAM, "render", "--frames", "100000", "--size", "96x54", "--out", out.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 600 && !Exists(FramePath(out, 40)); ++i) usleep(50000);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    long pictures = 0;
+    for (const std::string& name : FolderEntries(out)) {
+        if (name == "frames.tsv") continue;
+        if (name.rfind("frame-", 0) != 0) continue;  // a temporary file may be caught mid-write
+        Picture frame;
+        EXPECT_TRUE(ReadPng(out + "/" + name, &frame)) << name;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 40);
+    EXPECT_GE(long(ReadLog(out).size()), pictures) << "every frame written has its log line";
+}
+
+// 16384x16384 frames need gigabytes. Under a 4 GB address-space limit the
+// surface fits but render's read-back buffer does not; under 1.5 GB the
+// surface itself cannot be had, which Mesa does not report: it draws nothing.
+// Either way the program says so, exits 1 and writes nothing.
+TEST(Render, AFrameTooLargeForMemoryGetsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    const std::string out = FreshFolder("huge");
+    struct Case {
+        std::vector<std::string> args;
+        rlim_t kilobytes;
+    };
+    const Case cases[] = {
+        {{"render", "--frames", "1", "--size", "16384x16384", "--out", out}, 4000000},
+        {{"bench", "--frames", "1", "--size", "16384x16384"}, 1500000},
+    };
+    for (const Case& c : cases) {
+        const rlim_t bytes = c.kilobytes * 1024;
+        const Outcome run = RunVorlune(c.args, {}, [bytes] {
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        EXPECT_EQ(run.code, 1) << c.args[0] << ": " << run.err;
+        EXPECT_EQ(run.err, "vorlune: not enough memory for 16384x16384 frames\n") << c.args[0];
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_FALSE(Exists(out));
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/texture.h"
 #include "host/desktop/settings_dialog.h"
 #include "host/desktop/x11_window.h"
 #include "host/native/seam.h"
@@ -204,6 +205,10 @@ int RunDesktop(const DesktopOptions& options) {
     SDL_GL_GetDrawableSize(window, &width, &height);
     if (CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
         SetUpRenderContext(width, height);
+        if (!TexturesLoaded()) {
+            SDL_Quit();
+            return Fail("not enough memory for the textures");
+        }
     } else {
         // Like the saver: say so once, then go on drawing untextured frames.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", kCubeMapMissingMessage, window);

@@ -27,6 +27,8 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
             options.mode = DesktopMode::Settings, ++modes;
         } else if (a == "--fps" || a == "-fps") {
             options.fps = true;
+        } else if (a.empty() || a[0] != '-') {
+            throw UsageError{"unexpected argument '" + a + "'"};
         } else {
             throw UsageError{"unknown option '" + a + "'"};
         }

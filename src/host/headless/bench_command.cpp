@@ -34,6 +34,7 @@ int RunBench(const Arguments& args) {
             onepixel = true;
             continue;
         }
+        if (option.empty() || option[0] != '-') throw UsageError{"bench: unexpected argument '" + option + "'"};
         if (i + 1 >= args.size()) throw UsageError{"bench: " + option + " needs a value"};
         const std::string& value = args[++i];
         if (option == "--size") {

@@ -5,6 +5,27 @@
 
 #include <cstring>
 
+#include "util/gl.h"
+
+namespace {
+// Mesa creates a pbuffer's storage when it is first drawn to, and when that
+// allocation fails it draws nothing, silently. Clearing to magenta and
+// reading a far corner back tells a surface with memory from one without.
+bool SurfaceHasStorage(int width, int height) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char corner[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    const bool drawn = glGetError() == GL_NO_ERROR && corner[0] == 255 && corner[1] == 0 && corner[2] == 255;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // back to GL's initial state
+    glClear(GL_COLOR_BUFFER_BIT);
+    return drawn;
+}
+}  // namespace
+
 void EglContext::Destroy() {
     if (display_ == nullptr) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -51,7 +72,7 @@ bool EglContext::Create(int width, int height, std::string* error) {
     surface_ = eglCreatePbufferSurface(display, config, size);
     if (surface_ == EGL_NO_SURFACE) {
         surface_ = nullptr;
-        *error = "cannot create an off-screen surface of that size";
+        *error = "cannot create an off-screen surface of " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
     // No version or profile requested: Mesa then gives its compatibility
@@ -64,6 +85,10 @@ bool EglContext::Create(int width, int height, std::string* error) {
     }
     if (!eglMakeCurrent(display, surface_, surface_, context_)) {
         *error = "cannot make the OpenGL context current";
+        return false;
+    }
+    if (!SurfaceHasStorage(width, height)) {
+        *error = "not enough memory for " + std::to_string(width) + "x" + std::to_string(height) + " frames";
         return false;
     }
     return true;

@@ -12,7 +12,9 @@
 #include "host/native/options.h"
 
 int RunExportArt(const Arguments& args) {
-    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') throw UsageError{"export-art takes one folder"};
+    if (args.empty()) throw UsageError{"export-art: a folder is required"};
+    if (args[0].empty() || args[0][0] == '-') throw UsageError{"export-art: unknown option '" + args[0] + "'"};
+    if (args.size() > 1) throw UsageError{"export-art: unexpected argument '" + args[1] + "'"};
     const std::string& folder = args[0];
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "vorlune: cannot create %s: %s\n", folder.c_str(), std::strerror(errno));

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,15 @@ struct RenderRun {
     std::FILE* log = nullptr;
     long long presented = 0;
     std::vector<uint8_t> pixels;
+    std::string logpath;
     std::string failure;  // the first write error, if any
 };
 RenderRun run;
 
 // Reads the frame back (GL's bottom row first) and writes it top row first.
+// The buffer was sized before the first frame.
 bool WriteFrame(const std::string& path) {
     const size_t stride = size_t(run.width) * 3;
-    run.pixels.resize(stride * size_t(run.height) * 2);
     uint8_t* gl = run.pixels.data();
     uint8_t* flipped = gl + stride * size_t(run.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -47,8 +49,14 @@ bool WriteFrame(const std::string& path) {
 void PresentToFile() {
     if (run.presented >= run.frames || !run.failure.empty()) return;
     ++run.presented;
+    // Each line is flushed as its frame is presented, so that whatever ends
+    // the run, the log covers every frame presented up to then.
     std::fprintf(run.log, "%lld\t%u\t%u\t%d\t%d\n", run.presented, run.window->Calls(), run.window->Tick(), state,
                  state_i);
+    if (std::fflush(run.log) != 0 || std::ferror(run.log)) {
+        run.failure = "cannot write " + run.logpath + ": " + std::strerror(errno);
+        return;
+    }
     if (run.presented % run.every == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06lld.png", run.presented);
@@ -84,6 +92,7 @@ int RunRender(const Arguments& args) {
             referencedrawing = true;
             continue;
         }
+        if (option.empty() || option[0] != '-') throw UsageError{"render: unexpected argument '" + option + "'"};
         if (i + 1 >= args.size()) throw UsageError{"render: " + option + " needs a value"};
         const std::string& value = args[++i];
         long long number = 0;
@@ -117,22 +126,31 @@ int RunRender(const Arguments& args) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }
+    // The frame buffer is had before anything is written, so that a size
+    // too large for memory writes nothing.
+    try {
+        run.pixels.resize(size_t(run.width) * 3 * size_t(run.height) * 2);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vorlune: not enough memory for %dx%d frames\n", run.width, run.height);
+        return 1;
+    }
     if (!MakeFolder(run.out, &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }
-    const std::string logpath = run.out + "/frames.tsv";
+    const std::string& logpath = run.logpath = run.out + "/frames.tsv";
     run.log = std::fopen(logpath.c_str(), "w");
     if (run.log == nullptr) {
         std::fprintf(stderr, "vorlune: cannot write %s: %s\n", logpath.c_str(), std::strerror(errno));
         return 1;
     }
     std::fprintf(run.log, "frame\tcall\ttick\tstate\tstate_i\n");
+    if (std::fflush(run.log) != 0) run.failure = "cannot write " + logpath + ": " + std::strerror(errno);
 
     while (run.presented < run.frames && run.failure.empty()) window.Timer();
-    const bool logclosed = std::fclose(run.log) == 0;
-    if (!run.failure.empty() || !logclosed) {
-        std::fprintf(stderr, "vorlune: %s\n", run.failure.empty() ? ("cannot write " + logpath).c_str() : run.failure.c_str());
+    if (std::fclose(run.log) != 0 && run.failure.empty()) run.failure = "cannot write " + logpath + ": " + std::strerror(errno);
+    if (!run.failure.empty()) {
+        std::fprintf(stderr, "vorlune: %s\n", run.failure.c_str());
         return 1;
     }
     std::printf("vorlune: %lld frames at %dx%d in %s\n", run.presented, run.width, run.height, run.out.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assets/texture.h"
 #include "host/native/seam.h"
 #include "scene/director.h"
 #include "scene/window_setup.h"
@@ -28,6 +29,10 @@ bool VirtualWindow::Open(int width, int height, uint32_t starttick, uint32_t int
         return true;
     }
     SetUpRenderContext(width, height);
+    if (!TexturesLoaded()) {
+        *error = "not enough memory for the textures";
+        return false;
+    }
     return true;
 }
 

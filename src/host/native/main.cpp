@@ -1,11 +1,14 @@
 // vorlune: the native program. With no command it shows the saver (SDL2);
 // `render`, `bench` and `export-art` run the headless renderer (EGL).
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "host/desktop/desktop_host.h"
 #include "host/headless/commands.h"
 #include "host/native/options.h"
+#include "host/native/version.h"
 
 namespace {
 const char* const kUsage =
@@ -14,7 +17,8 @@ const char* const kUsage =
     "       vorlune --settings                            the settings dialog\n"
     "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference]\n"
     "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference] [--one-pixel]\n"
-    "       vorlune export-art DIR\n";
+    "       vorlune export-art DIR\n"
+    "       vorlune --version\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,10 +33,22 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (command == "--version") {
+            if (!rest.empty()) throw UsageError{"--version: unexpected argument '" + rest[0] + "'"};
+            std::puts("vorlune " VORLUNE_VERSION);
+            return 0;
+        }
         if (!command.empty() && command[0] != '-') throw UsageError{"unknown command '" + command + "'"};
         return RunDesktop(ParseDesktopOptions(all));
     } catch (const UsageError& usage) {
         std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", usage.what.c_str());
         return 2;
+    } catch (const std::bad_alloc&) {
+        // The last resort: the commands catch what they can name themselves.
+        std::fputs("vorlune: not enough memory\n", stderr);
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorlune: %s\n", error.what());
+        return 1;
     }
 }
