@@ -1,26 +1,33 @@
 # Vorlune for people: `make run` shows the saver, `make test` builds and tests
-# everything (the Windows saver included). CMake does the real work.
+# everything (the Windows saver included), `make dist` makes a release.
+# CMake does the real work. Each target installs the Debian packages it needs
+# first: `run` only what building and running take, the others the test tools
+# and the cross-compiler as well (scripts/install-deps).
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 ASAN := build/asan
 WINDOWS := build/windows
 PREVIEW := build/preview
+DIST := dist
 
-.PHONY: all deps native run test windows asan bench install package clean
+.PHONY: all deps-run deps-test native run test windows asan bench install package dist clean
 
 all: native
 
-deps:
-	@scripts/install-deps
+deps-run:
+	@scripts/install-deps run
 
-native: deps
+deps-test:
+	@scripts/install-deps test
+
+native: deps-run
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # With a display the saver runs in a window; without one, a short preview is
 # rendered to PNG files.
 run: native
-	@if [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; then \
+	@if [ -n "$$DISPLAY" ] && { ! command -v xdpyinfo >/dev/null || xdpyinfo >/dev/null 2>&1; }; then \
 	  $(NATIVE)/vorlune; \
 	else \
 	  rm -rf $(PREVIEW); \
@@ -28,16 +35,17 @@ run: native
 	  echo "No display: the preview frames are in $(PREVIEW)/frame-*.png"; \
 	fi
 
-windows: native
+windows: deps-test native
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVORLUNE_ARTGEN=$(abspath $(NATIVE))/artgen >/dev/null
 	@cmake --build $(WINDOWS) -j $(JOBS)
 
-asan: deps
+asan: deps-test
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLUNE_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 
-test: native windows asan
+# deps-test comes first, so that the native build finds GoogleTest.
+test: deps-test native windows asan
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
@@ -49,8 +57,13 @@ bench: native
 install: native
 	@cmake --install $(NATIVE) $(if $(PREFIX),--prefix $(PREFIX))
 
-package: native
-	@cd $(NATIVE) && cpack -G DEB
+package: deps-test native
+	@cd $(NATIVE) && cpack -G DEB >/dev/null && ls $(abspath $(NATIVE))/vorlune_*.deb
+
+# A release in dist/: the Windows saver as a zip, the .deb, the source of
+# the commit and their checksums.
+dist: deps-test native windows
+	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST)
 
 clean:
-	rm -rf build
+	rm -rf build $(DIST)

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# make dist's release, checked as a user would take it: the checksums hold,
+# the zip's Vorlune.scr starts under Wine, the .deb unpacks to the installed
+# tree, the source archive is the project's, and every part carries the one
+# version.
+#   dist_test.sh NATIVE-BUILD WINDOWS-BUILD
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+native=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-dist-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+"$root/scripts/make-dist" "$native" "$windows" "$work/dist" >/dev/null 2>"$work/make-dist.log" ||
+  fail "make-dist: $(cat "$work/make-dist.log")"
+version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
+expected="SHA256SUMS Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb"
+[ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
+  fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
+(cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
+
+# The zip: the saver and its read-me; the saver's version resource.
+mkdir "$work/zip"
+unzip -q "$work/dist/Vorlune-$version-windows-x64.zip" -d "$work/zip"
+[ "$(cd "$work/zip" && ls | sort | tr '\n' ' ')" = "README.txt Vorlune.scr " ] || fail "the zip holds $(ls "$work/zip")"
+grep -q "Vorlune $version" "$work/zip/README.txt" || fail "the read-me does not name version $version"
+scrversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 if $i < 0;
+  my (undef, undef, $ms, $ls) = unpack("V4", substr($_, $i, 16)); printf "%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16' \
+  "$work/zip/Vorlune.scr") || fail "Vorlune.scr has no version resource"
+[ "$scrversion" = "$version" ] || fail "Vorlune.scr says $scrversion, the program $version"
+
+# The .deb: its version, and the tree it unpacks to.
+debversion=$(dpkg-deb -f "$work/dist/vorlune_${version}_amd64.deb" Version)
+[ "$debversion" = "$version" ] || fail "the .deb says $debversion, the program $version"
+dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
+"$here/install_test.sh" --tree "$work/deb/usr" >/dev/null || fail "the .deb's tree is not the installed tree"
+
+# The source: the commit's files under one folder named for the version.
+tar -tzf "$work/dist/vorlune-$version-source.tar.gz" >"$work/source.list"
+for f in CMakeLists.txt Makefile README.md scripts/install-deps src/host/native/main.cpp; do
+  grep -qx "vorlune-$version/$f" "$work/source.list" || fail "the source archive lacks $f"
+done
+
+# The zip's saver starts under Wine: the full-screen quick check, run on the
+# unpacked file with the Windows build's Wine prefix.
+mkdir -p "$windows/wine-prefix"
+ln -s "$windows/wine-prefix" "$work/zip/wine-prefix"
+"$here/wine_saver_test.sh" fullscreen "$work/zip" >"$work/wine.log" 2>&1 || fail "the zip's saver under Wine: $(cat "$work/wine.log")"
+echo "PASS: dist $version"
