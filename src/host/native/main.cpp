@@ -9,6 +9,7 @@
 #include "host/headless/commands.h"
 #include "host/native/options.h"
 #include "host/native/version.h"
+#include "host/native/xscreensaver_command.h"
 
 namespace {
 const char* const kUsage =
@@ -18,6 +19,7 @@ const char* const kUsage =
     "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference]\n"
     "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference] [--one-pixel]\n"
     "       vorlune export-art DIR\n"
+    "       vorlune --xscreensaver-add | --xscreensaver-remove  puts Vorlune into XScreenSaver's list, or takes it out\n"
     "       vorlune --version\n";
 }  // namespace
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
         if (command == "--help" || command == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (command == "--xscreensaver-add" || command == "--xscreensaver-remove") {
+            if (!rest.empty()) throw UsageError{command + ": unexpected argument '" + rest[0] + "'"};
+            return RunXScreenSaverEdit(command == "--xscreensaver-add");
         }
         if (command == "--version") {
             if (!rest.empty()) throw UsageError{"--version: unexpected argument '" + rest[0] + "'"};
