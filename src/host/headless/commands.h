@@ -10,3 +10,4 @@ using Arguments = std::vector<std::string>;
 int RunRender(const Arguments& args);
 int RunBench(const Arguments& args);
 int RunExportArt(const Arguments& args);
+int RunRecord(const Arguments& args);

@@ -12,6 +12,7 @@
 
 #include "host/headless/commands.h"
 #include "host/headless/png_writer.h"
+#include "host/headless/progress.h"
 #include "host/headless/virtual_window.h"
 #include "host/native/options.h"
 #include "scene/tower_frame.h"
@@ -30,6 +31,7 @@ struct RenderRun {
     std::vector<uint8_t> pixels;
     std::string logpath;
     std::string failure;  // the first write error, if any
+    Progress* progress = nullptr;
 };
 RenderRun run;
 
@@ -57,6 +59,7 @@ void PresentToFile() {
         run.failure = "cannot write " + run.logpath + ": " + std::strerror(errno);
         return;
     }
+    run.progress->Update(run.presented);
     if (run.presented % run.every == 0) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06lld.png", run.presented);
@@ -86,10 +89,15 @@ bool MakeFolder(const std::string& path, std::string* error) {
 
 int RunRender(const Arguments& args) {
     uint32_t starttick = 0, interval = 20;
+    bool quiet = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--reference") {
             referencedrawing = true;
+            continue;
+        }
+        if (option == "--quiet") {
+            quiet = true;
             continue;
         }
         if (option.empty() || option[0] != '-') throw UsageError{"render: unexpected argument '" + option + "'"};
@@ -147,7 +155,10 @@ int RunRender(const Arguments& args) {
     std::fprintf(run.log, "frame\tcall\ttick\tstate\tstate_i\n");
     if (std::fflush(run.log) != 0) run.failure = "cannot write " + logpath + ": " + std::strerror(errno);
 
+    Progress progress(run.frames, quiet);
+    run.progress = &progress;
     while (run.presented < run.frames && run.failure.empty()) window.Timer();
+    progress.End();
     if (std::fclose(run.log) != 0 && run.failure.empty()) run.failure = "cannot write " + logpath + ": " + std::strerror(errno);
     if (!run.failure.empty()) {
         std::fprintf(stderr, "vorlune: %s\n", run.failure.c_str());

@@ -38,9 +38,11 @@ bool VirtualWindow::Open(int width, int height, uint32_t starttick, uint32_t int
 
 uint32_t VirtualWindow::Tick() const { return virtualtick; }
 
-void VirtualWindow::Timer() {
+void VirtualWindow::Timer() { TimerAt(start_ + (calls_ + 1) * interval_); }  // unsigned: wraps at 2^32
+
+void VirtualWindow::TimerAt(uint32_t tick) {
     ++calls_;
-    virtualtick = start_ + calls_ * interval_;  // unsigned: wraps at 2^32
+    virtualtick = tick;
     DrawScene();
 }
 

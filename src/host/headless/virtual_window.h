@@ -16,6 +16,8 @@ public:
     bool Open(int width, int height, uint32_t starttick, uint32_t interval, std::string* error);
     // Advances the clock to the next timer message and runs DrawScene.
     void Timer();
+    // The next timer message, at the given tick instead of the interval's.
+    void TimerAt(uint32_t tick);
     uint32_t Calls() const { return calls_; }
     uint32_t Tick() const;
 

@@ -16,9 +16,10 @@ const char* const kUsage =
     "usage: vorlune [--size WxH] [--fullscreen] [--fps]     the saver in a window, or full screen\n"
     "       vorlune --root | --window-id ID [--fps]       as an XScreenSaver hack\n"
     "       vorlune --settings                            the settings dialog\n"
-    "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference]\n"
+    "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference] [--quiet]\n"
     "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference] [--one-pixel]\n"
     "       vorlune export-art DIR\n"
+    "       vorlune record OUT.mp4|.webm|.webp|.gif [--seconds S | --frames N] [--size WxH] [--fps F] [--start-tick T] [--quiet]\n"
     "       vorlune --xscreensaver-add | --xscreensaver-remove  puts Vorlune into XScreenSaver's list, or takes it out\n"
     "       vorlune --version\n";
 }  // namespace
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         if (command == "render") return RunRender(rest);
         if (command == "bench") return RunBench(rest);
         if (command == "export-art") return RunExportArt(rest);
+        if (command == "record") return RunRecord(rest);
         if (command == "--help" || command == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
