@@ -119,7 +119,7 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
         {{"record", folder + "/a.avi"}, "record: " + folder + "/a.avi is not .mp4, .webm, .webp or .gif"},
         {{"record", folder + "/.mp4"}, "is not .mp4"},
         {{"record"}, "record: the output file is required"},
-        {{"record", folder + "/a.mp4", "--size", "161x90"}, "record: .mp4 needs an even width and height, not 161x90"},
+        {{"record", folder + "/a.mp4", "--size", "161x90"}, "record: .mp4 needs an even width and height, not 161x90 (try 162x90)"},
         {{"record", folder + "/a.webm", "--size", "160x91"}, "record: .webm needs an even width and height"},
         {{"record", folder + "/a.mp4", "--seconds", "2", "--frames", "10"}, "record: give --seconds or --frames, not both"},
         {{"record", folder + "/a.mp4", "--frames", "0"}, "record: that is no frames at all"},

@@ -137,7 +137,8 @@ int RunRecord(const Arguments& args) {
     if (frames == 0) throw UsageError{"record: that is no frames at all"};
     if (format->evensize && (width % 2 != 0 || height % 2 != 0))
         throw UsageError{"record: " + std::string(format->extension) + " needs an even width and height, not " +
-                         std::to_string(width) + "x" + std::to_string(height)};
+                         std::to_string(width) + "x" + std::to_string(height) + " (try " +
+                         std::to_string(width + width % 2) + "x" + std::to_string(height + height % 2) + ")"};
 
     VirtualWindow window;
     InstallVirtualClock(NoPresent);

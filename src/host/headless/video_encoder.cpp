@@ -126,6 +126,11 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
         s.codec->gop_size = fps * 2;
         av_dict_set(&options, "preset", "veryfast", 0);
         av_dict_set(&options, "crf", "18", 0);
+        // One encoding thread, no look-ahead and no B-frames: a frame is
+        // encoded as it arrives, so memory stays near render's (with x264's
+        // defaults, frame threads and look-ahead held some 80 MiB more at
+        // 1280x720) and the one thread keeps pace with drawing.
+        av_dict_set(&options, "x264-params", "threads=1:rc-lookahead=0:bframes=0", 0);
     } else if (extension == ".webm") {
         s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
         s.codec->gop_size = fps * 2;
@@ -134,6 +139,8 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
         av_dict_set(&options, "deadline", "realtime", 0);
         av_dict_set(&options, "cpu-used", "8", 0);
         av_dict_set(&options, "row-mt", "1", 0);
+        av_dict_set(&options, "lag-in-frames", "0", 0);  // no frames held back, as for H.264
+        s.codec->thread_count = 2;
     } else if (extension == ".webp") {
         s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
         av_dict_set(&options, "quality", "80", 0);
