@@ -10,6 +10,7 @@
 #include "scene/world.h"
 #include "support/oracle.h"
 #include "support/test_host.h"
+#include "support/world_model.h"
 #include "util/gl.h"
 #include "util/rand.h"
 
@@ -197,4 +198,41 @@ TEST(Director, EachSceneStepsOnlyItsOwnObjects) {
     holdscene = false;
     EXPECT_EQ(smileys[0].angleX, smileyafter.angleX);
     EXPECT_NE(camera.targetZ, camerabefore.targetZ);
+}
+
+// A clock that jumps by three hours in the tower scene: the call catches up
+// at most 1000 steps, and from there on, through scenes and fades, every
+// frame's state and the generator's position are what the independent model
+// says.
+TEST(Director, AfterAStallOfHoursTheModelAgreesOnWhatFollows) {
+    const uint32_t seed = 2024, from = 1000;
+    init_genrand(seed);
+    holdscene = false;
+    state = 1;
+    state_i = 5;
+    lasttick = from;
+    WorldModel model(seed, 1, 5, from);
+    uint32_t tick = from + 3u * 3600u * 1000u;
+    int changes = 0, last = 1;
+    for (int call = 0; call < 3000; ++call, tick += 20) {
+        testclock = tick;
+        presented.clear();
+        DrawScene();
+        const std::vector<ModelFrame> frames = model.Timer(tick);
+        ASSERT_EQ(presented.size(), frames.size()) << "call " << call;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_EQ(presented[f].state, frames[f].state) << "call " << call;
+            ASSERT_EQ(presented[f].state_i, frames[f].state_i) << "call " << call;
+            if (presented[f].state != last) ++changes, last = presented[f].state;
+        }
+        ASSERT_EQ(lasttick, model.lasttick()) << "call " << call;
+        if (call == 0) {
+            EXPECT_LE(uint32_t(tick - lasttick), 10u) << "the backlog is dropped";
+        }
+    }
+    std::mt19937 stream(seed);
+    stream.discard(static_cast<unsigned long long>(model.draws()));
+    EXPECT_EQ(genrand_int32(), stream()) << "the generator is where the model's is";
+    EXPECT_GE(model.draws(), 1000LL * 1600) << "the catch-up stepped the towers 1000 times";
+    EXPECT_GT(changes, 3) << "the run must cross scenes to prove much";
 }
