@@ -32,6 +32,9 @@ DECLARE(textfloordata)
         .incbin "textfloordata.raw"
 DECLARE(textsmileydata)
         .incbin "textsmileydata.raw"
+/* The end of the last picture, so that the tests can measure every array
+   from the linked data itself. */
+DECLARE(vorluneimagesend)
 
 #if defined(__ELF__)
         .section .note.GNU-stack,"",@progbits

@@ -4,15 +4,22 @@
 #include "scene/world.h"
 #include "util/gl.h"
 
+TileWindow TileWindowAround(float x, float z) {
+    TileWindow window{int(x), int(x), int(z), int(z)};
+    while (double(window.lastx + 7) < double(x) + 140.0) window.lastx += 7;
+    while (double(window.lastz + 7) < double(z) + 140.0) window.lastz += 7;
+    return window;
+}
+
 namespace {
 // Visits the window's tiles, rows by increasing z and columns by increasing
 // x, reloading the whole view before each, so that what one draw adds to the
-// matrix (the mirror scale) does not carry over. The camera is read afresh
-// at every test and compared in double precision.
+// matrix (the mirror scale) does not carry over.
 template <class DrawTile>
 void TilePass(DrawTile draw) {
-    for (int Z = int(camera.targetZ); double(Z) < double(camera.targetZ) + 140.0; Z += 7) {
-        for (int X = int(camera.targetX); double(X) < double(camera.targetX) + 140.0; X += 7) {
+    const TileWindow window = TileWindowAround(camera.targetX, camera.targetZ);
+    for (int Z = window.firstz; Z <= window.lastz; Z += 7) {
+        for (int X = window.firstx; X <= window.lastx; X += 7) {
             const int a = X / 7 - 10;
             const int b = Z / 7 - 10;
             glLoadIdentity();

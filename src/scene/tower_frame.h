@@ -17,6 +17,16 @@ void DrawTowerFrameFast();
 // Selects the reference frame instead of the fast one (benchmarks, tests).
 extern bool referencedrawing;
 
+// The window of tiles a frame visits around the look-at point (x, z): the
+// world coordinates X and Z run from the truncated coordinate in steps of 7
+// while below the coordinate plus 140 (compared in double precision), and
+// each (X, Z) is tile (X / 7 - 10, Z / 7 - 10). Both frames visit it rows
+// by increasing Z, columns by increasing X.
+struct TileWindow {
+    int firstx, lastx, firstz, lastz;  // world units; the last ones are visited
+};
+TileWindow TileWindowAround(float x, float z);
+
 // The pool index of the tower on tile (a, b): |a rem 20| + 20 |b rem 20|,
 // with rem truncated toward zero, so the field is mirror-symmetric about
 // column 0 and row 0 and repeats every 20 tiles on non-negative rows.

@@ -93,15 +93,12 @@ bool OutsideView(const Box& box, int a, int b) {
 // visit(a, b, last).
 template <class Visit>
 void VisitTiles(const Box& box, Visit visit) {
-    const int firstz = int(camera.targetZ), firstx = int(camera.targetX);
-    int lastx = firstx, lastz = firstz;
-    for (int Z = firstz; double(Z) < double(camera.targetZ) + 140.0; Z += 7) lastz = Z;
-    for (int X = firstx; double(X) < double(camera.targetX) + 140.0; X += 7) lastx = X;
-    for (int Z = firstz; Z <= lastz; Z += 7) {
-        for (int X = firstx; X <= lastx; X += 7) {
+    const TileWindow window = TileWindowAround(camera.targetX, camera.targetZ);
+    for (int Z = window.firstz; Z <= window.lastz; Z += 7) {
+        for (int X = window.firstx; X <= window.lastx; X += 7) {
             const int a = X / 7 - 10;
             const int b = Z / 7 - 10;
-            const bool last = X == lastx && Z == lastz;
+            const bool last = X == window.lastx && Z == window.lastz;
             if (last || !OutsideView(box, a, b)) visit(a, b, last);
         }
     }

@@ -55,11 +55,13 @@ TEST(TowerDraw, LeavesLightingAndAlphaTestOnAndTheRestOff) {
         GLfloat modelview[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
         EXPECT_EQ(modelview[5], mirrored ? -1.0f : 1.0f) << "the mirror scale stays on the matrix";
+        // The drawing uses the context's default cube map: it binds no
+        // cube-map object (looked at before anything here binds one).
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_CUBE_MAP), 0) << "a cube-map object was bound";
         glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
         GLint filter = 0;
         glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, &filter);
         EXPECT_EQ(filter, GL_LINEAR);
-        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_CUBE_MAP), 0) << "no cube-map object is ever bound";
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -203,8 +205,18 @@ TEST(SmileyDraw, LeavesLightingAndTexturingOnAndFogOff) {
     init_genrand(1);
     const Smiley smiley;
     glEnable(GL_FOG);
+    glMatrixMode(GL_PROJECTION);  // the smiley must select the model-view matrix itself
+    glPushMatrix();
+    glLoadIdentity();
     smiley.Draw();
     ExpectEnabled({GL_LIGHTING, GL_TEXTURE_2D}, {GL_FOG});
     EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(smileytexture));
     EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_EQ(projection[12], 0.0f) << "the smiley's translation went onto the projection";
+    EXPECT_EQ(projection[14], 0.0f) << "the smiley's translation went onto the projection";
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }

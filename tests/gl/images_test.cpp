@@ -25,16 +25,41 @@ const EmbeddedImage& Image(const char* name) {
 }
 }  // namespace
 
-TEST(Images, SizesAreThoseOfTheTable) {
-    size_t total = 0;
-    for (const EmbeddedImage& image : kEmbeddedImages) {
-        EXPECT_EQ(image.width & (image.width - 1), 0) << image.name;
-        EXPECT_EQ(image.height & (image.height - 1), 0) << image.name;
-        total += image.Bytes();
+// The linked arrays, measured from one start to the next (each size is a
+// multiple of the blob's 16-byte alignment, so no padding lies between),
+// against the byte counts the pictures' description gives; and the table
+// the loaders read agrees with both.
+extern "C" const char vorluneimagesend[];  // the label after the last picture (images_blob.S)
+
+TEST(Images, TheLinkedArraysHaveTheDescribedSizes) {
+    struct Expected {
+        const char* name;
+        const char* start;
+        size_t bytes;
+        int width, height, channels;
+    };
+    const Expected expected[] = {
+        {"textleftdata", textleftdata, 786432, 512, 512, 3},
+        {"textrightdata", textrightdata, 786432, 512, 512, 3},
+        {"textelectrondata", textelectrondata, 49152, 128, 128, 3},
+        {"textelectronalphadata", textelectronalphadata, 16384, 128, 128, 1},
+        {"texttext1data", texttext1data, 786432, 512, 512, 3},
+        {"texttext2data", texttext2data, 786432, 512, 512, 3},
+        {"texttext3data", texttext3data, 393216, 256, 512, 3},
+        {"textgarbagedata", textgarbagedata, 1572864, 512, 1024, 3},
+        {"textfloordata", textfloordata, 786432, 512, 512, 3},
+        {"textsmileydata", textsmileydata, 98304, 256, 128, 3},
+    };
+    for (size_t i = 0; i < 10; ++i) {
+        const Expected& e = expected[i];
+        const char* end = i + 1 < 10 ? expected[i + 1].start : vorluneimagesend;
+        EXPECT_EQ(size_t(end - e.start), e.bytes) << e.name << " as linked";
+        const EmbeddedImage& image = Image(e.name);
+        EXPECT_EQ(image.pixels, e.start) << e.name;
+        EXPECT_EQ(image.width, e.width) << e.name;
+        EXPECT_EQ(image.height, e.height) << e.name;
+        EXPECT_EQ(image.channels, e.channels) << e.name;
     }
-    EXPECT_EQ(total, 6062080u);
-    EXPECT_EQ(Image("textgarbagedata").Bytes(), 1572864u);
-    EXPECT_EQ(Image("textelectronalphadata").Bytes(), 16384u);
 }
 
 TEST(Images, ReadoutsHoldOnlyKeyGreenAndTheTextColour) {

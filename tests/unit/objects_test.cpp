@@ -84,13 +84,17 @@ TEST(Tower, StreamingGarbageRisesEveryStepAndStaysReduced) {
     init_genrand(5);
     Zideza tower;
     tower.garbagestream = true;
-    float unreduced = 0.0f;
     for (int n = 1; n <= 2500; ++n) {
         tower.Tick();
-        unreduced += 0.04f;
-        const float expected = unreduced - std::floor(unreduced);
-        const float gap = std::fabs(tower.garbagescroll - expected);
-        ASSERT_LT(std::fmin(gap, 1.0f - gap), 2e-3f) << "step " << n;
+        // The exact reference: n steps of 0.04, reduced to the fractional
+        // part, in double. A single-precision step may round by half a unit
+        // in the last place of a value below 1 (2^-25), and 0.04f is 8.9e-10
+        // short of 0.04, so after n steps the offset may stray by n times
+        // their sum and no more.
+        const double exact = std::fmod(0.04 * n, 1.0);
+        const double bound = n * (std::ldexp(1.0, -25) + 8.95e-10);
+        const double gap = std::fabs(double(tower.garbagescroll) - exact);
+        ASSERT_LE(std::fmin(gap, 1.0 - gap), bound) << "step " << n;
         ASSERT_GE(tower.garbagescroll, 0.0f);
         ASSERT_LT(tower.garbagescroll, 1.0f);
     }
@@ -110,6 +114,7 @@ TEST(Tower, OffsetsMoveOnlyInTheirDirection) {
                 ASSERT_TRUE(d == 0.0f || std::fabs(d + 0.04f) < 1e-6f || std::fabs(d + 0.04f - 1.0f) < 1e-6f) << d;
             ASSERT_TRUE(tower.textascroll[s] >= 0.0f && tower.textascroll[s] < 1.0f);
             ASSERT_TRUE(tower.text2scroll[s] > -1.0f && tower.text2scroll[s] <= 0.0f);
+            ASSERT_TRUE(tower.text3scroll[s] > -1.0f && tower.text3scroll[s] <= 0.0f);
         }
     }
 }
