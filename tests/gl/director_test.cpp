@@ -236,3 +236,34 @@ TEST(Director, AfterAStallOfHoursTheModelAgreesOnWhatFollows) {
     EXPECT_GE(model.draws(), 1000LL * 1600) << "the catch-up stepped the towers 1000 times";
     EXPECT_GT(changes, 3) << "the run must cross scenes to prove much";
 }
+
+// The fade after the smiley scene is drawn with the smiley's texturing still
+// on: its white quad is modulated by the bound texture. With a one-texel red
+// texture bound in its place, the first fade frame over black background
+// turns it to one fifth red (255 x 0.2 = 51), not grey.
+TEST(Director, TheFadeAfterTheSmileysIsTintedByTheBoundTexture) {
+    // In through the last fade frame, so that the smiley scene is set up
+    // (projection and all); its one step's roll hits.
+    init_genrand(SeedForRolls(1, 0));
+    state = 2;
+    state_i = 4;
+    lasttick = 0;
+    testclock = 15;
+    DrawScene();
+    ASSERT_EQ(state, 0);
+    const std::vector<uint8_t> before = ReadPixels();
+    ASSERT_EQ(before[0] + before[1] + before[2], 0) << "the corner is background";
+    GLuint red = 0;
+    const uint8_t texel[4] = {255, 0, 0, 255};
+    glGenTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, red);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    DrawScene();
+    const std::vector<uint8_t> after = ReadPixels();
+    EXPECT_NEAR(after[0], 51, 1);
+    EXPECT_EQ(after[1], 0) << "green stays black: the quad was tinted";
+    EXPECT_EQ(after[2], 0);
+    glDeleteTextures(1, &red);
+    glBindTexture(GL_TEXTURE_2D, smileytexture);
+}

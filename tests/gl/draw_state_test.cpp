@@ -220,3 +220,72 @@ TEST(SmileyDraw, LeavesLightingAndTexturingOnAndFogOff) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
 }
+
+namespace {
+// The side plane a captured panel vertex lies on (the panels sit 0.0001
+// outside the body), with its across coordinate; -1 if none.
+int PanelSide(const CapturedVertex& v, float* across) {
+    if (std::fabs(v.x + 1.0001f) < 2e-5f) return *across = v.z, 0;
+    if (std::fabs(v.z + 1.0001f) < 2e-5f) return *across = v.x, 1;
+    if (std::fabs(v.z - 1.0001f) < 2e-5f) return *across = v.x, 2;
+    if (std::fabs(v.x - 1.0001f) < 2e-5f) return *across = v.z, 3;
+    return -1;
+}
+}  // namespace
+
+// The small text3 panels: across 0.5 to 1 on every side, at a height that
+// differs by side (2 to 2.5 on sides 0 and 1, 1 to 1.5 on side 2, 3 to 3.5
+// on side 3).
+TEST(TowerDraw, Text3PanelsSitAtTheirSidesHeights) {
+    const Zideza tower = QuietTower();
+    glDisable(GL_LIGHTING);
+    const std::vector<CapturedVertex> vertices = CaptureVertices([&] { tower.DrawText3(); });
+    const float bottom[4] = {2.0f, 2.0f, 1.0f, 3.0f};
+    int perside[4] = {0, 0, 0, 0};
+    for (const CapturedVertex& v : vertices) {
+        float across = 0;
+        const int side = PanelSide(v, &across);
+        ASSERT_GE(side, 0) << "a vertex off every side";
+        ++perside[side];
+        EXPECT_TRUE(std::fabs(across - 0.5f) < 1e-4f || std::fabs(across - 1.0f) < 1e-4f) << "side " << side;
+        EXPECT_TRUE(std::fabs(v.y - bottom[side]) < 1e-4f || std::fabs(v.y - bottom[side] - 0.5f) < 1e-4f)
+            << "side " << side << " y " << v.y;
+    }
+    // Feedback returns each quad as two triangles: six vertices.
+    for (int side = 0; side < 4; ++side) EXPECT_EQ(perside[side], 6) << "one quad on side " << side;
+}
+
+TEST(TowerDraw, TheGarbagePanelIsOnItsSideOnly) {
+    for (int8_t garbageside = 0; garbageside < 4; ++garbageside) {
+        Zideza tower = QuietTower();
+        tower.garbageside = garbageside;
+        glDisable(GL_LIGHTING);
+        const std::vector<CapturedVertex> vertices = CaptureVertices([&] { tower.DrawGarbage(); });
+        ASSERT_EQ(vertices.size(), 6u) << "one quad (two triangles) for side " << int(garbageside);
+        for (const CapturedVertex& v : vertices) {
+            float across = 0;
+            EXPECT_EQ(PanelSide(v, &across), garbageside);
+            EXPECT_NEAR(std::fabs(across), 0.5f, 1e-4f);
+            EXPECT_TRUE(std::fabs(v.y - 2.0f) < 1e-4f || std::fabs(v.y - 4.0f) < 1e-4f) << v.y;
+        }
+    }
+}
+
+// A nonzero choice shows text1, zero shows text2; the panels go out side
+// by side from 0 to 3, so the last side's choice is the texture left bound.
+TEST(TowerDraw, AChoiceOfOnePicksText1AndZeroText2) {
+    struct Case {
+        int choice;
+        const GLuint* texture;
+    };
+    const Case cases[] = {{1, &text1}, {0, &text2}};
+    for (const Case& c : cases) {
+        Zideza tower = QuietTower();
+        for (int side = 0; side < 4; ++side) tower.textachoice[side] = tower.text2choice[side] = 1 - c.choice;
+        tower.textachoice[3] = tower.text2choice[3] = c.choice;
+        tower.DrawTextA();
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(*c.texture)) << "DrawTextA, choice " << c.choice;
+        tower.DrawText2();
+        EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(*c.texture)) << "DrawText2, choice " << c.choice;
+    }
+}

@@ -310,3 +310,67 @@ TEST(Smiley, BouncesOnTheNewPosition) {
     s.Tick();
     EXPECT_LT(s.velocityZ, 0.0f);
 }
+
+// From 19.6 a step of 0.4 lands exactly on the limit (19.6f + 0.4f rounds to
+// 20.0f), and being on it turns the electron back, on each of the four edges.
+TEST(Electron, ExactlyOnAnyEdgeTurnsBack) {
+    struct Case {
+        int heading;
+        float x, z;          // before the step
+        float landx, landz;  // after it, exactly
+        int turned;
+    };
+    const Case cases[] = {
+        {0, 19.6f, 0.0f, 20.0f, 0.0f, 2},
+        {2, -19.6f, 0.0f, -20.0f, 0.0f, 0},
+        {1, 0.0f, 19.6f, 0.0f, 20.0f, 3},
+        {3, 0.0f, -19.6f, 0.0f, -20.0f, 1},
+    };
+    for (const Case& c : cases) {
+        Electron e;
+        init_genrand(SeedWithoutTurns(1));
+        e.direction = c.heading;
+        e.offsetX = c.x;
+        e.offsetZ = c.z;
+        e.Tick();
+        EXPECT_EQ(e.offsetX, c.landx) << "heading " << c.heading;
+        EXPECT_EQ(e.offsetZ, c.landz) << "heading " << c.heading;
+        EXPECT_EQ(e.direction, c.turned) << "heading " << c.heading;
+    }
+}
+
+// Each of the six walls flips its own velocity component once the new
+// position is on or beyond it, and the next step comes back inside.
+TEST(Smiley, BouncesOnAllSixWalls) {
+    struct Case {
+        const char* wall;
+        int axis;         // 0 x, 1 y, 2 z
+        float at, speed;  // start on that axis, 0.01 inside, moving out
+    };
+    const Case cases[] = {
+        {"x = 5", 0, 4.99f, 0.025f},   {"x = -5", 0, -4.99f, -0.025f}, {"y = 5", 1, 4.99f, 0.025f},
+        {"y = -5", 1, -4.99f, -0.025f}, {"z = -10", 2, -10.01f, 0.025f}, {"z = -20", 2, -19.99f, -0.025f},
+    };
+    for (const Case& c : cases) {
+        init_genrand(1);
+        Smiley s;
+        float* position[3] = {&s.x, &s.y, &s.z};
+        float* velocity[3] = {&s.velocityX, &s.velocityY, &s.velocityZ};
+        s.x = s.y = 0.0f;
+        s.z = -15.0f;
+        s.velocityX = s.velocityY = s.velocityZ = 0.0f;
+        *position[c.axis] = c.at;
+        *velocity[c.axis] = c.speed;
+        s.Tick();
+        EXPECT_NEAR(*position[c.axis], c.at + c.speed, 1e-5f) << c.wall;
+        EXPECT_EQ(*velocity[c.axis], -c.speed) << c.wall;
+        s.Tick();
+        EXPECT_NEAR(*position[c.axis], c.at, 1e-5f) << c.wall << ": back inside";
+        EXPECT_EQ(*velocity[c.axis], -c.speed) << c.wall;
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.axis) {
+                EXPECT_EQ(*velocity[other], 0.0f) << c.wall;
+            }
+        }
+    }
+}
