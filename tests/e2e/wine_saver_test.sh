@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of Vorlune.scr under Wine on a private Xvfb display.
 #   wine_saver_test.sh CASE WINDOWS-BUILD-DIR
-# CASE: fullscreen | preview | bad-preview | settings
+# CASE: fullscreen | cubemap-missing | preview | bad-preview | settings
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
@@ -64,6 +64,37 @@ fullscreen)
   sleep 2
   xdotool key space
   [ "$(saver_code 10)" = 0 ] || fail "a key press did not end the saver cleanly"
+  ;;
+cubemap-missing)
+  # Wine's OpenGL hides extensions named in the registry; the check is a
+  # plain substring search, so every name containing the text must go.
+  key='HKCU\Software\Wine\OpenGL'
+  wine reg add "$key" /v DisabledExtensions /t REG_SZ /f \
+    /d "GL_EXT_texture_cube_map GL_EXT_texture_cube_map_array" >/dev/null 2>&1
+  cleanups+=("wine reg delete '$key' /v DisabledExtensions /f")
+  run_saver /s
+  box=$(wait_for_window '^Error$' 90) || fail "no error box"
+  wine "$build/window_probe.exe" Error 2>&1 | tr -d '\r' >"$session_dir/probe.log" || fail "cannot read the error box"
+  grep -q '^Static|GL_EXT_texture_cube_map not supported|' "$session_dir/probe.log" ||
+    fail "the box does not say so: $(cat "$session_dir/probe.log")"
+  grep -q '^Button|OK|1$' "$session_dir/probe.log" || fail "the box has no OK button: $(cat "$session_dir/probe.log")"
+  wine "$build/window_probe.exe" --cursor | tr -d '\r' | grep -qx 'cursor showing' || fail "no pointer to answer the box with"
+  import -window root "$session_dir/box.png"
+  cp "$session_dir/box.png" "$build/wine-cubemap-box.png"
+  xdotool windowfocus --sync "$box" key Return
+  # Dismissed, it stays gone; the saver goes on, untextured, and moves.
+  sleep 3
+  kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended when the box was dismissed (code $(cat "$session_dir/code" 2>/dev/null))"
+  [ -z "$(xdotool search --name '^Error$' 2>/dev/null || true)" ] || fail "the error box came back"
+  import -window root "$session_dir/a.png"
+  sleep 1
+  import -window root "$session_dir/b.png"
+  cp "$session_dir/b.png" "$build/wine-cubemap-frames.png"
+  [ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 1000 ] || fail "the picture does not move after the box"
+  awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.05) }" || fail "the screen stays black after the box"
+  wine "$build/window_probe.exe" --cursor | tr -d '\r' | grep -qx 'cursor hidden' || fail "the pointer shows over the saver"
+  xdotool key space
+  [ "$(saver_code 10)" = 0 ] || fail "a key did not end the saver cleanly"
   ;;
 preview)
   # The saver draws inside a parent window of ours and ends with it.

@@ -10,6 +10,7 @@ const char kWindowClass[] = "VorluneSaverWindow";
 bool preview = false;    // input does not close a preview
 bool closing = false;    // from here on the framework keeps input, paint and timers
 bool havepointer = false;
+bool wasactive = false;  // the saver window has been the active window
 POINT firstpointer = {0, 0};
 
 void BeginClosing(HWND window) {
@@ -47,7 +48,7 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent) {
     if (!RegisterClassA(&windowclass)) return nullptr;
 
     char title[64] = "Vorlune";
-    LoadStringA(instance, 1, title, sizeof title);
+    LoadStringA(instance, VORLUNE_DESCRIPTION_STRING, title, sizeof title);
     if (parent != nullptr) {
         RECT client;
         GetClientRect(parent, &client);
@@ -64,10 +65,12 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent) {
 
 int RunSaver(HINSTANCE instance, HWND parent) {
     preview = parent != nullptr;
-    if (!preview) ShowCursor(FALSE);
     HWND window = CreateSaverWindow(instance, parent);
     if (window == nullptr) return 1;
     if (!preview) {
+        // Hidden only now: an error box shown during the window's creation
+        // keeps a pointer to answer it with.
+        ShowCursor(FALSE);
         SetForegroundWindow(window);
         SetFocus(window);
     }
@@ -89,7 +92,7 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
 int RunSettings(HINSTANCE instance, HWND owner) {
     RegisterDialogClasses(instance);
     const INT_PTR result =
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(kSettingsDialogId), owner, SettingsDialogProc, 0);
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(VORLUNE_SETTINGS_DIALOG), owner, SettingsDialogProc, 0);
     return result == -1 ? 1 : 0;
 }
 
@@ -134,11 +137,16 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPAR
             case WM_MOUSEWHEEL:
                 BeginClosing(window);
                 return 0;
+            // Losing activation ends the saver only once its window has been
+            // the active one: an error box shown while the window is being
+            // made activates the program and, when it closes, deactivates it
+            // before the saver window was ever active.
             case WM_ACTIVATEAPP:
-                if (wparam == FALSE) BeginClosing(window);
+                if (wparam == FALSE && wasactive) BeginClosing(window);
                 break;
             case WM_ACTIVATE:
-                if (LOWORD(wparam) == WA_INACTIVE) BeginClosing(window);
+                if (LOWORD(wparam) != WA_INACTIVE) wasactive = true;
+                else if (wasactive) BeginClosing(window);
                 break;
             case WM_SYSCOMMAND:
                 if ((wparam & 0xFFF0) == SC_SCREENSAVE) return 0;  // we are the saver already

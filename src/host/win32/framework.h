@@ -7,6 +7,8 @@
 #pragma once
 #include <windows.h>
 
+#include "host/win32/resource_ids.h"
+
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 BOOL WINAPI RegisterDialogClasses(HANDLE instance);
@@ -14,7 +16,6 @@ BOOL WINAPI RegisterDialogClasses(HANDLE instance);
 // Every message of the saver window ends here after ScreenSaverProc.
 LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-constexpr int kSettingsDialogId = 2003;
 
 // Mouse travel, in pixels on either axis from where the pointer first was,
 // that ends the full-screen saver; smaller jitter does not.

@@ -4,7 +4,8 @@
 // the buffer swap.
 // clang-format off
 #include <windows.h>
-#include <shellapi.h>  // needs windows.h first
+#include <objbase.h>   // needs windows.h first
+#include <shellapi.h>
 // clang-format on
 
 #include "host/win32/framework.h"
@@ -20,7 +21,16 @@
 
 namespace {
 HDC devicecontext = nullptr;  // the saver window's own DC (CS_OWNDC), kept for its life
-constexpr int kDonateButton = 1001;
+
+// A new buffer holds whatever the driver left in that memory, and the first
+// fade frames draw nothing over it (no projection yet): both buffers are made
+// black, so that whichever one a buffer-exchanging swap shows first is black.
+void ClearBothBuffers() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SwapBuffers(devicecontext);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 }  // namespace
 
 uint32_t TickCount() { return GetTickCount(); }
@@ -45,6 +55,7 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM 
             SetPixelFormat(devicecontext, ChoosePixelFormat(devicecontext, &format), &format);
             wglMakeCurrent(devicecontext, wglCreateContext(devicecontext));
             SetTimer(window, 0, 20, nullptr);
+            ClearBothBuffers();
 
             if (!CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
                 MessageBoxA(nullptr, kCubeMapMissingMessage, "Error", MB_OK);
@@ -72,11 +83,16 @@ BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wparam,
         case IDCANCEL:
             EndDialog(dialog, 1);
             return TRUE;
-        case kDonateButton:
+        case VORLUNE_DONATE_BUTTON: {
+            // The shell may hand the address to a COM server, so COM is
+            // initialised on this thread first, as the shell asks.
+            const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
             // A fixed address from the build; nothing from outside reaches it.
             ShellExecuteA(nullptr, "open", VORLUNE_DONATE_URL, nullptr, nullptr, SW_SHOWNORMAL);
+            if (SUCCEEDED(com)) CoUninitialize();
             EndDialog(dialog, 1);
             return TRUE;
+        }
         default:
             return FALSE;
     }

@@ -1,9 +1,11 @@
 // window_probe: waits for a top-level window with the given title to have
 // its child controls, and prints them, one line each: class, text, identifier.
 //   window_probe.exe TITLE
+//   window_probe.exe --cursor    prints "cursor showing" or "cursor hidden"
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 BOOL CALLBACK CountChild(HWND, LPARAM count) {
@@ -22,6 +24,13 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
+    if (std::string(argv[1]) == "--cursor") {
+        CURSORINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetCursorInfo(&info)) return 1;
+        std::printf("cursor %s\n", (info.flags & CURSOR_SHOWING) != 0 ? "showing" : "hidden");
+        return 0;
+    }
     for (int tries = 0; tries < 300; ++tries) {
         HWND window = FindWindowA(nullptr, argv[1]);
         int children = 0;
