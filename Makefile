@@ -48,8 +48,11 @@ asan: deps-test
 test: deps-test native windows asan
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@# Less the long runs of the world's timing against its model, which check
+	@# the order of draws, not memory, and take minutes under the sanitizers.
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow \
+	  -E 'WorldContract|AfterAStallOfHours' 
 
 bench: native
 	@bench/run $(NATIVE)/vorlune

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end tests of Vorlune.scr under Wine on a private Xvfb display.
-#   wine_saver_test.sh CASE WINDOWS-BUILD-DIR
-# CASE: fullscreen | cubemap-missing | preview | bad-preview | settings
+#   wine_saver_test.sh CASE WINDOWS-BUILD-DIR [DONATE-URL]
+# CASE: fullscreen | cubemap-missing | preview | bad-preview | settings | settings-commands
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
 build=$(cd "$2" && pwd)
+donate_url=${3:-https://vorlune.invalid/donate}  # the build's address (VORLUNE_DONATE_URL)
 scr="$build/Vorlune.scr"
 [ -f "$scr" ] || fail "no $scr: build it with 'make windows'"
 
@@ -118,13 +119,19 @@ preview)
   done
   ;;
 bad-preview)
-  # Malformed or dead parents end the saver at once with a failure code;
-  # /a (password change) is not supported and ends quietly.
-  for args in "/p 12345" "/p:notawindow" "/p" "-P:99999999999999999999999"; do
+  # Malformed or dead parents end the saver at once with exit code 1 (a crash
+  # would give another code, and Wine's crash dialog): a number that is no
+  # window, 0, text, no handle at all, one too large, and a parent that is
+  # gone by the time the saver starts. /a (password change) is not
+  # supported and ends quietly.
+  for args in "/p 12345" "/p 0" "/p:notawindow" "/p" "-P:99999999999999999999999"; do
     run_saver $args
     code=$(saver_code 30)
-    [ "$code" != 0 ] || fail "$args exited 0"
+    [ "$code" = 1 ] || fail "$args exited $code, not 1"
   done
+  wine "$build/preview_parent.exe" "$scr" space 0 >"$session_dir/parent.log" 2>&1 || true
+  grep -q "saver exit 1" "$session_dir/parent.log" || fail "a parent gone at start-up: $(cat "$session_dir/parent.log")"
+  [ -z "$(xdotool search --name '^winedbg|Program Error' 2>/dev/null || true)" ] || fail "a crash dialog appeared"
   run_saver /a
   [ "$(saver_code 30)" = 0 ] || fail "/a did not end quietly"
   ;;
@@ -138,6 +145,41 @@ settings)
     xdotool windowfocus --sync "$dialog" key Escape
     [ "$(saver_code 20)" = 0 ] || fail "Escape did not close the dialog for '$args'"
   done
+  ;;
+settings-commands)
+  # Every command of the dialog. The shell hands web addresses to Wine's
+  # browser launcher, which is pointed here at a recorder of its arguments.
+  opened="$session_dir/opened.txt"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$opened" >"$session_dir/browser.sh"
+  chmod +x "$session_dir/browser.sh"
+  key='HKCU\Software\Wine\WineBrowser'
+  wine reg add "$key" /v Browsers /t REG_SZ /d "$session_dir/browser.sh" /f >/dev/null 2>&1
+  cleanups+=("wine reg delete '$key' /v Browsers /f")
+  # OK (command 1, as Enter would send with no default button) and any
+  # other command do nothing: the dialog stays and nothing is opened.
+  run_saver /c
+  wine "$build/window_probe.exe" Settings >/dev/null 2>&1 || fail "no Settings dialog"
+  for command in 1 3 1002; do
+    wine "$build/window_probe.exe" --command Settings "$command" >/dev/null 2>&1 || fail "cannot send command $command"
+  done
+  sleep 2
+  kill -0 "$saver_pid" 2>/dev/null || fail "a command other than Donate or Cancel closed the dialog"
+  [ ! -e "$opened" ] || fail "a command other than Donate opened $(cat "$opened")"
+  # The close box closes it and opens nothing.
+  wine "$build/window_probe.exe" --close Settings >/dev/null 2>&1 || fail "cannot press the close box"
+  [ "$(saver_code 20)" = 0 ] || fail "the close box did not close the dialog"
+  [ ! -e "$opened" ] || fail "the close box opened $(cat "$opened")"
+  # Donate opens the donation address with the shell and closes the dialog.
+  run_saver /c
+  dialog=$(wait_for_window '^Settings$' 30) || fail "no Settings window on the display"
+  wine "$build/window_probe.exe" Settings >/dev/null 2>&1 || fail "the dialog has no controls"
+  xdotool windowfocus --sync "$dialog" key space
+  [ "$(saver_code 20)" = 0 ] || fail "Donate did not close the dialog"
+  for _ in $(seq 1 100); do
+    [ -s "$opened" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$opened" 2>/dev/null)" = "$donate_url" ] || fail "Donate opened '$(cat "$opened" 2>/dev/null)', not $donate_url"
   ;;
 *)
   fail "unknown case $case_name"

@@ -11,6 +11,7 @@ bool preview = false;    // input does not close a preview
 bool closing = false;    // from here on the framework keeps input, paint and timers
 bool havepointer = false;
 bool wasactive = false;  // the saver window has been the active window
+bool started = false;    // the first frame timer has reached the saver
 POINT firstpointer = {0, 0};
 
 void BeginClosing(HWND window) {
@@ -28,6 +29,7 @@ bool IsInputOrFrameMessage(UINT message) {
 // The window procedure the class is registered with: once closing has begun,
 // input, activation, paint and timer messages no longer reach the program.
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_TIMER) started = true;
     if (closing && IsInputOrFrameMessage(message)) {
         if (message == WM_SETCURSOR) {
             SetCursor(nullptr);
@@ -81,6 +83,9 @@ int RunSaver(HINSTANCE instance, HWND parent) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    // A preview whose parent went away before the saver drew a single frame
+    // never ran: that is a failure to start, like a parent that was gone.
+    if (preview && !started) return 1;
     return int(message.wParam);
 }
 

@@ -2,9 +2,12 @@
 // its child controls, and prints them, one line each: class, text, identifier.
 //   window_probe.exe TITLE
 //   window_probe.exe --cursor    prints "cursor showing" or "cursor hidden"
+//   window_probe.exe --command TITLE ID   posts WM_COMMAND ID, as a control would
+//   window_probe.exe --close TITLE        posts what the close box sends (SC_CLOSE)
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,6 +26,16 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && (std::string(argv[1]) == "--command" || std::string(argv[1]) == "--close")) {
+        HWND window = FindWindowA(nullptr, argv[2]);
+        if (window == nullptr) {
+            std::printf("no window titled %s\n", argv[2]);
+            return 1;
+        }
+        if (std::string(argv[1]) == "--close") return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+        if (argc != 4) return 2;
+        return PostMessageA(window, WM_COMMAND, WPARAM(std::atoi(argv[3])), 0) ? 0 : 1;
+    }
     if (argc != 2) return 2;
     if (std::string(argv[1]) == "--cursor") {
         CURSORINFO info = {};
