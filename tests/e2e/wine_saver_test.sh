@@ -32,6 +32,24 @@ run_saver() {
   saver_pid=$!
 }
 
+# round_balls FILE HEIGHT: how many lit blobs on black are discs of a
+# smiley's size: as wide as high within 18 %, filling at least 60 % of their
+# box (a disc fills 78.5 %), clear of the edges, 0.08 to 0.4 of the height.
+round_balls() {
+  local file=$1 height=$2 size
+  size=$(identify -format '%w %h' "$file")
+  convert "$file" -colorspace Gray -threshold 10% -define connected-components:verbose=true \
+    -define connected-components:area-threshold=15 -connected-components 8 null: |
+    awk -v size="$size" -v height="$height" '
+      BEGIN { split(size, s, " ") }
+      $NF == "gray(255)" {
+        split($2, g, /[x+]/); w = g[1]; h = g[2]; x = g[3]; y = g[4]; area = $4
+        if (x > 0 && y > 0 && x + w < s[1] && y + h < s[2] && w >= 0.08 * height && h <= 0.4 * height &&
+            w / h >= 0.85 && w / h <= 1.18 && area / (w * h) >= 0.6) n++
+      }
+      END { print n + 0 }'
+}
+
 saver_code() {
   wait_for_exit "$saver_pid" "${1:-10}" || fail "the saver did not exit"
   cat "$session_dir/code"
@@ -98,24 +116,42 @@ cubemap-missing)
   [ "$(saver_code 10)" = 0 ] || fail "a key did not end the saver cleanly"
   ;;
 preview)
-  # The saver draws inside a parent window of ours and ends with it.
-  for form in space colon; do
-    wine "$build/preview_parent.exe" "$scr" "$form" 8 >"$session_dir/parent.log" 2>&1 &
+  # The saver draws inside parent windows of two shapes, fills each, keeps
+  # the picture undistorted, and ends with its parent. The geometry is
+  # judged on the smiley balls (on the default clock their first scene runs
+  # from about 16 to 21 seconds after start): a sphere of radius 1 at depth
+  # 10 to 20 under the 45-degree projection is a disc H / (z tan 22.5) =
+  # 0.12 H to 0.24 H across, round only if the projection's aspect is the
+  # window's.
+  for shape in "space 152x112" "colon 300x100"; do
+    set -- $shape
+    form=$1 size=$2 height=${2#*x}
+    wine "$build/preview_parent.exe" "$scr" "$form" 23 "$size" >"$session_dir/parent.log" 2>&1 &
     parent_pid=$!
+    started=$(date +%s.%N)
     parent=$(wait_for_window '^Preview parent$' 60) || fail "no preview parent window"
-    sleep 6
     # Wine renders a GL child of another process's window into an off-screen
-    # X window of the child's size and does not composite it into the parent,
-    # so the picture is read from that surface: the size of the parent's
-    # client area proves the child fills it.
-    size=$(xwininfo -id "$parent" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-    surface=$(xwininfo -root -tree | awk -v size="$size" '$2 == "(has" && $5 == "()" && index($6, size "+") == 1 { print $1; exit }')
+    # X window of the child's size and does not composite it into the
+    # parent, so the picture is read from that surface: that it has the
+    # parent's client size proves the child fills it.
+    surface=""
+    for _ in $(seq 1 100); do
+      surface=$(xwininfo -root -tree | awk -v size="$size" '$2 == "(has" && $5 == "()" && index($6, size "+") == 1 { print $1; exit }')
+      [ -n "$surface" ] && break
+      sleep 0.1
+    done
     [ -n "$surface" ] || fail "($form) no drawing surface of the parent's client size $size"
-    import -window "$surface" "$session_dir/preview.png"
-    cp "$session_dir/preview.png" "$build/wine-preview-$form.png"
-    awk "BEGIN { exit !($(mean_brightness "$session_dir/preview.png") > 0.01) }" || fail "nothing drawn in the preview ($form)"
-    wait_for_exit "$parent_pid" 30 || fail "the preview parent did not finish"
-    grep -q "saver exit 0" "$session_dir/parent.log" || fail "($form) $(cat "$session_dir/parent.log")"
+    round=0
+    for at in 18 19 20; do
+      while awk -v s="$started" -v now="$(date +%s.%N)" -v at="$at" 'BEGIN { exit !(now - s < at) }'; do sleep 0.1; done
+      import -window "$surface" "$session_dir/preview-$at.png"
+      [ "$at" = 18 ] && cp "$session_dir/preview-$at.png" "$build/wine-preview-$size.png"
+      round=$((round + $(round_balls "$session_dir/preview-$at.png" "$height")))
+    done
+    [ "$round" -gt 0 ] || fail "($size) no round ball of the expected size: the picture is distorted or misplaced"
+    awk "BEGIN { exit !($(mean_brightness "$session_dir/preview-18.png") > 0.01) }" || fail "nothing drawn in the preview ($size)"
+    wait_for_exit "$parent_pid" 40 || fail "the preview parent did not finish"
+    grep -q "saver exit 0" "$session_dir/parent.log" || fail "($size) $(cat "$session_dir/parent.log")"
   done
   ;;
 bad-preview)

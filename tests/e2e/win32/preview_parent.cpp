@@ -2,7 +2,8 @@
 // a window, starts the saver in preview mode inside it, keeps it up for a
 // while (the test takes screenshots meanwhile), destroys it, and reports
 // whether the saver then ended by itself.
-//   preview_parent.exe SAVER.scr space|colon SECONDS
+//   preview_parent.exe SAVER.scr space|colon SECONDS [WxH]
+// WxH is the parent's client size (default: that of a 320x240 window).
 #include <windows.h>
 
 #include <cstdio>
@@ -26,17 +27,25 @@ void Pump(DWORD milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: preview_parent SAVER.scr space|colon SECONDS\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: preview_parent SAVER.scr space|colon SECONDS [WxH]\n");
         return 2;
+    }
+    int width = 320, height = 240;  // the whole window's size
+    if (argc == 5) {
+        RECT client = {0, 0, 0, 0};
+        if (std::sscanf(argv[4], "%ldx%ld", &client.right, &client.bottom) != 2) return 2;
+        AdjustWindowRect(&client, WS_OVERLAPPEDWINDOW, FALSE);
+        width = client.right - client.left;
+        height = client.bottom - client.top;
     }
     WNDCLASSA windowclass = {};
     windowclass.lpfnWndProc = ParentProc;
     windowclass.hInstance = GetModuleHandleA(nullptr);
     windowclass.lpszClassName = "PreviewParent";
     RegisterClassA(&windowclass);
-    HWND parent = CreateWindowExA(0, "PreviewParent", "Preview parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320,
-                                  240, nullptr, nullptr, windowclass.hInstance, nullptr);
+    HWND parent = CreateWindowExA(0, "PreviewParent", "Preview parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, width,
+                                  height, nullptr, nullptr, windowclass.hInstance, nullptr);
     Pump(300);
 
     const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(parent));
