@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end tests of the desktop program on a private Xvfb display.
 #   desktop_test.sh CASE PATH-TO-VORLUNE
-# CASE: window | window-id | root | fullscreen | settings | bad-input
+# CASE: window | window-id | window-id-visual | window-id-destroyed | root |
+#       root-no-cube-map | fullscreen | settings | bad-input
+# The cases that need them find the test tools in X11_TARGET (a window with
+# a chosen GL visual) and HIDE_CUBE_MAP (a preload library).
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
@@ -32,6 +35,24 @@ moving() {
     awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.01) }"
 }
 
+# framed WINDOW WIDTH HEIGHT: true if the tower picture fills the window the
+# right way up and undistorted: in the top sixth, towers (lit) at both
+# sides and the dark aisle between them in the middle, which holds only if
+# the viewport and the projection follow the window's size.
+framed() {
+  local w=$2 h=$3 left right middle
+  import -window "$1" "$session_dir/framed.png"
+  region() { convert "$session_dir/framed.png" -crop "$1" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+  left=$(region "$((w / 5))x$((h / 6))+0+0")
+  right=$(region "$((w / 5))x$((h / 6))+$((w - w / 5))+0")
+  middle=$(region "$((w / 10))x$((h / 6))+$((w / 2 - w / 20))+0")
+  awk -v l="$left" -v r="$right" -v m="$middle" 'BEGIN { exit !(l > 0.04 && r > 0.04 && m < 0.5 * (l < r ? l : r)) }'
+}
+
+# window_named NAME: true if a window has that exact title. SDL's message
+# box titles itself in UTF-8 only, which xdotool cannot match.
+window_named() { xwininfo -root -tree | grep -qF "\"$1\": "; }
+
 # A plain X window for the saver to draw into, as XScreenSaver would make;
 # its id goes to $target.
 make_target() {
@@ -46,9 +67,11 @@ window)
   id=$(wait_for_window '^Vorlune$' 20) || fail "no window titled Vorlune"
   sleep 1
   moving "$id" || fail "the window's picture does not move"
-  xdotool windowsize --sync "$id" 480 200
+  framed "$id" 320 200 || fail "the first picture is not the aisle between towers"
+  xdotool windowsize --sync "$id" 480 300
   sleep 1
   moving "$id" || fail "no picture after resizing"
+  framed "$id" 480 300 || fail "after resizing the picture does not fill the window undistorted"
   xdotool windowfocus --sync "$id" key Escape
   expect_exit 0 "Escape did not close the window cleanly"
   run_vorlune --size 320x200 --fps
@@ -74,6 +97,52 @@ window-id)
   awk "BEGIN { exit !($(mean_brightness "$session_dir/corner.png") > 0.01) }" || fail "the grown window is not filled"
   kill -TERM "$vorlune_pid"
   expect_exit 0 "SIGTERM did not end it cleanly within a second" 1
+  ;;
+window-id-visual)
+  # A window whose visual lacks a depth buffer or a double buffer cannot
+  # show the saver: one clear line and exit 1, not a wrong picture.
+  for visual in no-depth single-buffer; do
+    "$X11_TARGET" "$visual" >"$session_dir/target" 2>"$session_dir/target.err" &
+    cleanups+=("kill $!")
+    for _ in $(seq 1 50); do [ -s "$session_dir/target" ] && break; sleep 0.1; done
+    [ -s "$session_dir/target" ] || fail "no $visual window: $(cat "$session_dir/target.err")"
+    run_vorlune --window-id "$(cat "$session_dir/target")"
+    expect_exit 1 "a $visual window was taken" 10
+    [ "$(wc -l <"$session_dir/err.log")" = 1 ] || fail "not one line: $(cat "$session_dir/err.log")"
+    case $visual in
+    no-depth) grep -q "^vorlune: the window's visual has a depth buffer of 0 bits" "$session_dir/err.log" ;;
+    single-buffer) grep -q "^vorlune: the window's visual has no double buffer" "$session_dir/err.log" ;;
+    esac || fail "unclear: $(cat "$session_dir/err.log")"
+    rm -f "$session_dir/target"
+  done
+  ;;
+window-id-destroyed)
+  # The handed-over window destroyed under a running saver: a clean end.
+  xev -geometry 300x200+20+20 -name vorlune-target >/dev/null 2>&1 &
+  owner=$!
+  target=$(wait_for_window '^vorlune-target$' 10) || fail "no target window"
+  run_vorlune --window-id "$target"
+  sleep 2
+  moving "$target" || fail "nothing drawn into the given window"
+  kill "$owner"  # its client gone, X destroys the window
+  expect_exit 0 "the saver did not end cleanly when its window was destroyed" 3
+  ;;
+root-no-cube-map)
+  # With cube maps hidden from the GL, the hack modes say so on stderr and
+  # go on drawing, untextured, with no box for nobody to answer; a signal
+  # still ends them at once. Window mode keeps the box.
+  make_target 300x200
+  XSCREENSAVER_WINDOW=$target LD_PRELOAD=$HIDE_CUBE_MAP run_vorlune --root
+  sleep 2
+  moving "$target" || fail "nothing drawn after the failed check"
+  [ "$(cat "$session_dir/err.log")" = "vorlune: GL_EXT_texture_cube_map not supported" ] ||
+    fail "stderr: $(cat "$session_dir/err.log")"
+  ! window_named Error || fail "a message box opened in a hack mode"
+  kill -TERM "$vorlune_pid"
+  expect_exit 0 "SIGTERM did not end it within a second" 1
+  LD_PRELOAD=$HIDE_CUBE_MAP run_vorlune --size 320x200
+  for _ in $(seq 1 100); do window_named Error && break; sleep 0.2; done
+  window_named Error || fail "window mode showed no error box"
   ;;
 root)
   make_target 300x200
@@ -101,6 +170,17 @@ fullscreen)
   sleep 1
   xdotool mousemove 300 300 sleep 0.3 mousemove 360 340
   expect_exit 0 "a mouse movement did not end full screen"
+  # Another window raised over it takes the focus, which ends it.
+  run_vorlune --fullscreen
+  id=$(wait_for_window '^Vorlune$' 20) || fail "no full-screen window the third time"
+  xdotool windowfocus --sync "$id"
+  sleep 1
+  kill -0 "$vorlune_pid" || fail "full screen ended on getting the focus"
+  xev -geometry 200x100+50+50 -name vorlune-other >/dev/null 2>&1 &
+  cleanups+=("kill $!")
+  other=$(wait_for_window '^vorlune-other$' 10) || fail "no other window"
+  xdotool windowraise "$other" windowfocus --sync "$other"
+  expect_exit 0 "losing the focus did not end full screen"
   ;;
 settings)
   # Escape closes and opens nothing; Return presses Donate, which runs the
@@ -134,9 +214,12 @@ bad-input)
     [ "$(wc -l <"$session_dir/err")" = 1 ] || fail "'$*' said: $(cat "$session_dir/err")"
   }
   check 1 --window-id 0x7fffff0
-  check 1 --window-id nonsense
-  check 1 --window-id 0
-  XSCREENSAVER_WINDOW=garbage check 1 --root
+  # A malformed id is a usage error, found before the display is looked at.
+  check 2 --window-id nonsense
+  check 2 --window-id 0
+  XSCREENSAVER_WINDOW=garbage check 2 --root
+  DISPLAY= check 2 --window-id nonsense
+  DISPLAY= XSCREENSAVER_WINDOW=0xZZ check 2 --root
   check 2 --window-id
   check 2 --size 10
   check 2 --size 0x0

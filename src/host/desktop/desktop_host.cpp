@@ -1,3 +1,7 @@
+// The saver on SDL2: the window (its own, full screen over every display, or
+// an X window handed over), the GL context, the host seam, and the loop of
+// 20 ms timer ticks. The closing rules, the embedded window, the frame-rate
+// line and the start of SDL's video live in files of their own.
 #include "host/desktop/desktop_host.h"
 
 #include <SDL.h>
@@ -6,10 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "assets/texture.h"
+#include "host/desktop/closing_rules.h"
+#include "host/desktop/embedded_window.h"
+#include "host/desktop/frame_rate.h"
+#include "host/desktop/screen_cover.h"
+#include "host/desktop/sdl_video.h"
 #include "host/desktop/settings_dialog.h"
-#include "host/desktop/x11_window.h"
 #include "host/native/seam.h"
 #include "scene/director.h"
 #include "scene/window_setup.h"
@@ -17,7 +26,6 @@
 
 namespace {
 constexpr Uint32 kTimerPeriod = 20;  // ms between frames, like the saver's timer
-constexpr int kMouseThreshold = 4;   // pixels of travel that end full screen
 
 SDL_Window* window = nullptr;
 long presentedframes = 0;
@@ -48,66 +56,14 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-// Without a named display SDL goes on to try the console's own drivers,
-// which can wait a long time; a saver without a display has nothing to do.
-bool DisplayNamed() {
-#if defined(__linux__) || defined(__FreeBSD__)
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
+// Every display, as one rectangle: the full-screen window covers them all.
+ScreenRect AllDisplays() {
+    std::vector<ScreenRect> displays;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
     }
-    return false;
-#else
-    return true;
-#endif
-}
-
-// When the named display cannot be opened, SDL would go on to the console's
-// drivers, which can wait a long time; only window systems make sense here.
-void LimitVideoDrivers() {
-#if defined(__linux__) || defined(__FreeBSD__)
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (chosen != nullptr && *chosen != '\0') return;
-    const char* x11 = std::getenv("DISPLAY");
-    const bool hasx11 = x11 != nullptr && *x11 != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasx11 ? "x11" : "wayland");
-#endif
-}
-
-}  // namespace
-
-bool StartVideo() {
-    // A busy X server now and then refuses a new connection; a screen saver
-    // is often started just as something else opens or closes one.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-        SDL_Delay(200);
-    }
-    return false;
-}
-
-namespace {
-// The window to draw into for --root and --window-id, checked to exist.
-bool ForeignWindow(const DesktopOptions& options, X11Windows& x11, unsigned long* id, std::string* error) {
-    if (!x11.Open(error)) return false;
-    std::string text = options.windowid;
-    if (options.mode == DesktopMode::Root) {
-        const char* named = std::getenv("XSCREENSAVER_WINDOW");
-        if (named == nullptr || *named == '\0') {
-            *id = x11.Root();
-            return true;
-        }
-        text = named;
-    }
-    if (!ParseWindowId(text, id)) {
-        *error = "'" + text + "' is not a window id (hexadecimal 0x... or decimal)";
-        return false;
-    }
-    if (!x11.Exists(*id)) {
-        *error = "no X window " + text;
-        return false;
-    }
-    return true;
+    return CoveringRect(displays);
 }
 
 bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign, std::string* error) {
@@ -120,21 +76,19 @@ bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign
     if (foreign != 0) {
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreign));
+    } else if (options.mode == DesktopMode::FullScreen) {
+        // One borderless window over the union of the displays, placed and
+        // sized by hand, so that it covers them all even where no window
+        // manager carries out a full-screen request. On one display the
+        // full-screen request is made as well, for window managers that
+        // would keep their panels above a plain window.
+        const ScreenRect all = AllDisplays();
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (SDL_GetNumVideoDisplays() == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window = SDL_CreateWindow("Vorlune", all.x, all.y, all.w, all.h, flags);
     } else {
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
-        SDL_DisplayMode desktop;
-        if (options.mode == DesktopMode::FullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            // Sized to the screen as well, so that it covers it even where no
-            // window manager carries out the full-screen request.
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-            x = y = 0;
-            w = desktop.w;
-            h = desktop.h;
-        } else {
-            flags |= SDL_WINDOW_RESIZABLE;
-        }
-        window = SDL_CreateWindow("Vorlune", x, y, w, h, flags);
+        window = SDL_CreateWindow("Vorlune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     }
     if (window == nullptr) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -148,84 +102,69 @@ bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign
     return true;
 }
 
-// Does this event end the saver? Full screen closes on any key, button or
-// real mouse movement; a window on Escape, q or its close button; the
-// XScreenSaver modes only on a signal.
-bool EndsSaver(const SDL_Event& event, DesktopMode mode, bool* havepointer, int* firstx, int* firsty) {
-    if (event.type == SDL_QUIT) return true;
-    if (mode == DesktopMode::Root || mode == DesktopMode::WindowId) return false;
-    if (mode == DesktopMode::Window) {
-        return event.type == SDL_KEYDOWN &&
-               (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_q);
+// What window creation does for the saver: the cube-map check, viewport,
+// textures and render state. Its one error is a modal box where a person
+// sits in front of the window; the XScreenSaver modes, which nobody
+// answers, say it on stderr and go on untextured, as the saver does once
+// its box is dismissed.
+// Either way the viewport follows the window: a context made on a window
+// handed over starts with whatever viewport the driver chose.
+bool SetUpWindow(bool embedded, int width, int height, std::string* error) {
+    if (!CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
+        if (embedded)
+            std::fprintf(stderr, "vorlune: %s\n", kCubeMapMissingMessage);
+        else
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", kCubeMapMissingMessage, window);
+        ResizeViewport(width, height);
+        return true;
     }
-    switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEWHEEL:
-            return true;
-        case SDL_MOUSEMOTION:
-            if (!*havepointer) {
-                *havepointer = true;
-                *firstx = event.motion.x;
-                *firsty = event.motion.y;
-                return false;
-            }
-            return std::abs(event.motion.x - *firstx) > kMouseThreshold ||
-                   std::abs(event.motion.y - *firsty) > kMouseThreshold;
-        default:
-            return false;
+    SetUpRenderContext(width, height);
+    if (!TexturesLoaded()) {
+        *error = "not enough memory for the textures";
+        return false;
     }
+    return true;
 }
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
+    if (options.mode == DesktopMode::Settings) {
+        if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
+        return RunSettingsDialog();
+    }
     if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
-    LimitVideoDrivers();
-    if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
 
-    X11Windows x11;
-    unsigned long foreign = 0;
     const bool embedded = options.mode == DesktopMode::Root || options.mode == DesktopMode::WindowId;
+    EmbeddedWindow target;
     std::string error;
-    if (embedded && !ForeignWindow(options, x11, &foreign, &error)) return Fail(error);
+    if (embedded && !(target.Open(options.windowid, options.windowname, &error) && target.VisualServes(&error)))
+        return Fail(error);
 
     CatchStopSignals();
     if (!StartVideo()) {
         const char* name = std::getenv("DISPLAY");
         return Fail(std::string("cannot open the display ") + (name ? name : "") + " (" + SDL_GetError() + ")");
     }
-    if (!CreateWindowAndContext(options, foreign, &error)) {
+    const bool made = CreateWindowAndContext(options, embedded ? target.Id() : 0, &error);
+    int width = 0, height = 0;
+    if (made) SDL_GL_GetDrawableSize(window, &width, &height);
+    if (!made || !SetUpWindow(embedded, width, height, &error)) {
         SDL_Quit();
         return Fail(error);
     }
     InstallHostSeam(SdlTicks, SwapWindow);
     if (options.mode == DesktopMode::FullScreen) SDL_ShowCursor(SDL_DISABLE);
 
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    if (CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
-        SetUpRenderContext(width, height);
-        if (!TexturesLoaded()) {
-            SDL_Quit();
-            return Fail("not enough memory for the textures");
-        }
-    } else {
-        // Like the saver: say so once, then go on drawing untextured frames.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", kCubeMapMissingMessage, window);
-    }
-
-    bool havepointer = false;
-    int firstx = 0, firsty = 0;
+    ClosingRules closing(options.mode);
+    FrameRateLine fps(options.fps, SDL_GetTicks());
     Uint32 nexttimer = SDL_GetTicks() + kTimerPeriod;
-    Uint32 fpsstart = SDL_GetTicks();
-    long fpsframes = 0;
     for (bool running = true; running && stopsignal == 0;) {
         SDL_Event event;
         const Uint32 now = SDL_GetTicks();
         const int wait = int(nexttimer - now) > 0 ? int(nexttimer - now) : 0;
         if (SDL_WaitEventTimeout(&event, wait)) {
             do {
-                if (EndsSaver(event, options.mode, &havepointer, &firstx, &firsty)) running = false;
+                if (closing.Ends(event)) running = false;
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     SDL_GL_GetDrawableSize(window, &width, &height);
                     ResizeViewport(width, height);
@@ -237,16 +176,11 @@ int RunDesktop(const DesktopOptions& options) {
         nexttimer = SDL_GetTicks() + kTimerPeriod;
         if (embedded) {
             int w = 0, h = 0;
-            if (!x11.Size(foreign, &w, &h)) break;  // the window is gone: done
+            if (!target.Size(&w, &h)) break;  // the window is gone: done
             if (w != width || h != height) ResizeViewport(width = w, height = h);
         }
         DrawScene();
-        if (options.fps && SDL_GetTicks() - fpsstart >= 1000) {
-            const double seconds = (SDL_GetTicks() - fpsstart) / 1000.0;
-            std::fprintf(stderr, "vorlune: %.1f frames/s\n", double(presentedframes - fpsframes) / seconds);
-            fpsstart = SDL_GetTicks();
-            fpsframes = presentedframes;
-        }
+        fps.Note(presentedframes, SDL_GetTicks());
     }
     SDL_Quit();
     return 0;

@@ -6,5 +6,3 @@
 
 int RunDesktop(const DesktopOptions& options);
 
-// SDL's video, with a few tries: false (and SDL_GetError) if it cannot start.
-bool StartVideo();

@@ -22,7 +22,9 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
         } else if (a == "--window-id" || a == "-window-id") {
             if (i + 1 >= args.size()) throw UsageError{a + " needs a window id"};
             options.mode = DesktopMode::WindowId, ++modes;
-            options.windowid = args[++i];
+            options.windowname = args[++i];
+            if (!ParseWindowId(options.windowname, &options.windowid))
+                throw UsageError{"'" + options.windowname + "' is not a window id (hexadecimal 0x... or decimal)"};
         } else if (a == "--settings") {
             options.mode = DesktopMode::Settings, ++modes;
         } else if (a == "--fps" || a == "-fps") {
@@ -34,6 +36,18 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
         }
     }
     if (modes > 1) throw UsageError{"choose one of --fullscreen, --root, --window-id and --settings"};
+    if (options.mode == DesktopMode::Root) {
+        // XScreenSaver names the window to draw into; without it, the root.
+        const char* named = std::getenv("XSCREENSAVER_WINDOW");
+        if (named != nullptr && *named != '\0') {
+            options.windowname = named;
+            if (!ParseWindowId(options.windowname, &options.windowid))
+                throw UsageError{"XSCREENSAVER_WINDOW '" + options.windowname +
+                                 "' is not a window id (hexadecimal 0x... or decimal)"};
+        } else {
+            options.windowname = "root";
+        }
+    }
     return options;
 }
 

@@ -13,11 +13,14 @@ enum class DesktopMode { Window, FullScreen, Root, WindowId, Settings };
 struct DesktopOptions {
     DesktopMode mode = DesktopMode::Window;
     int width = 1280, height = 720;
-    std::string windowid;  // as given, for --window-id
+    unsigned long windowid = 0;  // --window-id or XSCREENSAVER_WINDOW; 0: the root window
+    std::string windowname;      // the id as given, for messages
     bool fps = false;
 };
 
-// Throws UsageError for anything it does not understand.
+// Throws UsageError for anything it does not understand, a malformed
+// --window-id or, with --root, a malformed XSCREENSAVER_WINDOW: those are
+// checked before anything else, display or not.
 DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);
 
 // An X window id in hexadecimal (0x...) or decimal; false if malformed.

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/desktop/desktop_host.h"
+#include "host/desktop/sdl_video.h"
 #include "util/glyphs.h"
 
 #ifndef VORLUNE_DONATE_URL

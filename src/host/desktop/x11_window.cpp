@@ -1,6 +1,8 @@
 #include "host/desktop/x11_window.h"
 
+#include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 bool failed = false;
@@ -43,5 +45,26 @@ bool X11Windows::Size(unsigned long window, int* width, int* height) {
     if (!ok || failed) return false;
     *width = attributes.width;
     *height = attributes.height;
+    return true;
+}
+
+bool X11Windows::GlVisual(unsigned long window, bool* doublebuffer, int* depthbits) {
+    auto* display = static_cast<Display*>(display_);
+    XWindowAttributes attributes;
+    failed = false;
+    if (!XGetWindowAttributes(display, Window(window), &attributes) || failed) return false;
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* visual = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    if (visual == nullptr) return false;
+    int usegl = 0, doubled = 0, depth = 0;
+    const bool known = glXGetConfig(display, visual, GLX_USE_GL, &usegl) == 0 &&
+                       glXGetConfig(display, visual, GLX_DOUBLEBUFFER, &doubled) == 0 &&
+                       glXGetConfig(display, visual, GLX_DEPTH_SIZE, &depth) == 0;
+    XFree(visual);
+    if (!known || !usegl) return false;
+    *doublebuffer = doubled != 0;
+    *depthbits = depth;
     return true;
 }

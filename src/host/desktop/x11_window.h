@@ -1,5 +1,6 @@
 // x11_window: the few questions the XScreenSaver modes ask of X directly:
-// does a window exist, what is the root window, how big is a window now.
+// does a window exist, what is the root window, how big is a window now,
+// what can GL draw into it.
 #pragma once
 #include <string>
 
@@ -14,6 +15,8 @@ public:
     unsigned long Root() const;
     bool Exists(unsigned long window);
     bool Size(unsigned long window, int* width, int* height);
+    // What the window's own visual gives GL: false if it has none for GL.
+    bool GlVisual(unsigned long window, bool* doublebuffer, int* depthbits);
 
 private:
     void* display_ = nullptr;

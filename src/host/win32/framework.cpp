@@ -127,8 +127,7 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPAR
                 if (!havepointer) {
                     firstpointer = now;
                     havepointer = true;
-                } else if (std::abs(now.x - firstpointer.x) > kMouseThreshold ||
-                           std::abs(now.y - firstpointer.y) > kMouseThreshold) {
+                } else if (PointerTravelled(firstpointer.x, firstpointer.y, now.x, now.y)) {
                     BeginClosing(window);
                 }
                 return 0;

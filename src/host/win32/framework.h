@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include "host/common/saver_input.h"
 #include "host/win32/resource_ids.h"
 
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -16,7 +17,3 @@ BOOL WINAPI RegisterDialogClasses(HANDLE instance);
 // Every message of the saver window ends here after ScreenSaverProc.
 LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-
-// Mouse travel, in pixels on either axis from where the pointer first was,
-// that ends the full-screen saver; smaller jitter does not.
-constexpr int kMouseThreshold = 4;

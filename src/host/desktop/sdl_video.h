@@ -1,0 +1,12 @@
+// sdl_video: starting SDL's video for the desktop program's windows (the
+// saver's and the settings dialog's), on a window system only.
+#pragma once
+
+// True when a window system is named (DISPLAY, WAYLAND_DISPLAY or
+// SDL_VIDEODRIVER): without one SDL would try the console's drivers, which
+// can wait a long time, and a saver has nothing to draw on.
+bool DisplayNamed();
+
+// SDL's video on the named window system, with a few tries: false (and
+// SDL_GetError) if it cannot start.
+bool StartVideo();
