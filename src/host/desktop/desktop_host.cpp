@@ -128,11 +128,8 @@ bool SetUpWindow(bool embedded, int width, int height, std::string* error) {
 }  // namespace
 
 int RunDesktop(const DesktopOptions& options) {
-    if (options.mode == DesktopMode::Settings) {
-        if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
-        return RunSettingsDialog();
-    }
     if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
+    if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
 
     const bool embedded = options.mode == DesktopMode::Root || options.mode == DesktopMode::WindowId;
     EmbeddedWindow target;

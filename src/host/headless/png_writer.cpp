@@ -1,5 +1,7 @@
 #include "host/headless/png_writer.h"
 
+#include "host/headless/temporary_path.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -41,14 +43,8 @@ bool WriteRows(std::FILE* file, int width, int height, int channels, const uint8
 }
 }  // namespace
 
-std::string TemporaryPngPath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const size_t name = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, name) + "." + path.substr(name) + ".part";
-}
-
 bool WritePng(const std::string& path, int width, int height, int channels, const uint8_t* rows, int compression) {
-    const std::string temporary = TemporaryPngPath(path);
+    const std::string temporary = TemporaryPath(path);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
     // fflush and fclose report what the stream could not write (a full disk,

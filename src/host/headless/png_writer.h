@@ -10,6 +10,3 @@
 // Returns false with errno set when it cannot write; the temporary file is
 // then removed and the target left as it was.
 bool WritePng(const std::string& path, int width, int height, int channels, const uint8_t* rows, int compression = 6);
-
-// The hidden name a picture is written under before it is renamed to `path`.
-std::string TemporaryPngPath(const std::string& path);

@@ -69,30 +69,27 @@ private:
     bool closed_ = false;
 };
 
+// Whole or decimal seconds (up to three decimals, at most a day) as a frame
+// count at `fps`, rounded down.
 bool ParseSeconds(const std::string& text, long long fps, long long* frames) {
-    // Whole or decimal seconds, at most 24 hours.
     const size_t dot = text.find('.');
-    long long whole = 0, tenths = 0;
-    if (dot == std::string::npos) {
-        if (!ParseCount(text, 86400, &whole)) return text == "0" ? (*frames = 0, true) : false;
-    } else {
-        const std::string integer = text.substr(0, dot), fraction = text.substr(dot + 1);
-        if (fraction.empty() || fraction.size() > 3) return false;
-        long long f = 0;
-        if (!integer.empty() && integer != "0" && !ParseCount(integer, 86400, &whole)) return false;
-        if (fraction.find_first_not_of("0123456789") != std::string::npos) return false;
-        f = std::stoll(fraction);
-        tenths = f * (fraction.size() == 1 ? 100 : fraction.size() == 2 ? 10 : 1);  // milliseconds
-    }
-    *frames = (whole * 1000 + tenths) * fps / 1000;
+    const std::string whole = text.substr(0, dot), fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    long long seconds = 0;
+    if (whole != "0" && !(whole.empty() && dot != std::string::npos) && !ParseCount(whole, 86400, &seconds)) return false;
+    if (dot != std::string::npos &&
+        (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos))
+        return false;
+    const long long milliseconds = seconds * 1000 + (fraction.empty() ? 0 : std::stoll((fraction + "00").substr(0, 3)));
+    *frames = milliseconds * fps / 1000;
     return true;
 }
 }  // namespace
 
 int RunRecord(const Arguments& args) {
     std::string out;
-    long long frames = -1, seconds_frames = -1, fps = 50;
+    long long frames = -1, fps = 50;
     std::string secondstext;
+    bool haveseconds = false;
     int width = 1280, height = 720;
     uint32_t starttick = 0;
     bool quiet = false;
@@ -117,6 +114,7 @@ int RunRecord(const Arguments& args) {
             else if (!ParseCount(value, 100000000, &frames)) throw UsageError{"record: --frames takes a whole number from 1, not '" + value + "'"};
         } else if (option == "--seconds") {
             secondstext = value;
+            haveseconds = true;
         } else if (option == "--fps") {
             if (!ParseCount(value, 120, &fps)) throw UsageError{"record: --fps takes 1 to 120, not '" + value + "'"};
         } else if (option == "--size") {
@@ -128,10 +126,9 @@ int RunRecord(const Arguments& args) {
     if (out.empty()) throw UsageError{"record: the output file is required (.mp4, .webm, .webp or .gif)"};
     const VideoFormat* format = VideoFormatFor(out);
     if (format == nullptr) throw UsageError{"record: " + out + " is not .mp4, .webm, .webp or .gif"};
-    if (!secondstext.empty()) {
+    if (haveseconds) {
         if (frames >= 0) throw UsageError{"record: give --seconds or --frames, not both"};
-        if (!ParseSeconds(secondstext, fps, &seconds_frames)) throw UsageError{"record: --seconds takes a number of seconds, not '" + secondstext + "'"};
-        frames = seconds_frames;
+        if (!ParseSeconds(secondstext, fps, &frames)) throw UsageError{"record: --seconds takes a number of seconds, not '" + secondstext + "'"};
     }
     if (frames < 0) frames = 10 * fps;  // ten seconds
     if (frames == 0) throw UsageError{"record: that is no frames at all"};
@@ -143,7 +140,8 @@ int RunRecord(const Arguments& args) {
     VirtualWindow window;
     InstallVirtualClock(NoPresent);
     std::string error;
-    if (!window.Open(width, height, starttick, 1, &error)) {
+    // The interval is not used: each call below gives its own tick.
+    if (!window.Open(width, height, starttick, 20, &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }

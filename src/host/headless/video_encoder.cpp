@@ -10,6 +10,8 @@ extern "C" {
 
 #include <cstdio>
 
+#include "host/headless/temporary_path.h"
+
 namespace {
 // The muxer for each format, and the encoder with the pixel layout it takes.
 // The quality settings keep the towers' fine text legible at 1280x720:
@@ -17,19 +19,11 @@ namespace {
 // fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
 // WebP at quality 80, GIF with 256 colours dithered by swscale.
 const VideoFormat kFormats[] = {
-    {".mp4", "libx264", true},
-    {".webm", "libvpx-vp9", true},
-    {".webp", "libwebp_anim", true},
-    {".gif", "gif", false},
+    {".mp4", "mp4", "libx264", true},
+    {".webm", "webm", "libvpx-vp9", true},
+    {".webp", "webp", "libwebp_anim", true},
+    {".gif", "gif", "gif", false},
 };
-
-const char* MuxerFor(const VideoFormat& format) {
-    const std::string extension = format.extension;
-    if (extension == ".mp4") return "mp4";
-    if (extension == ".webm") return "webm";
-    if (extension == ".webp") return "webp";
-    return "gif";
-}
 
 std::string Describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -87,9 +81,7 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
         return false;
     }
     path_ = path;
-    const size_t slash = path.rfind('/');
-    const size_t name = slash == std::string::npos ? 0 : slash + 1;
-    temporary_ = path.substr(0, name) + "." + path.substr(name) + ".part";
+    temporary_ = TemporaryPath(path);
     av_log_set_level(AV_LOG_QUIET);  // failures are reported once, by the caller
     state_ = new State;
     State& s = *state_;
@@ -101,9 +93,9 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
         *error = std::string("this FFmpeg has no ") + format->codec + " encoder";
         return false;
     }
-    int code = avformat_alloc_output_context2(&s.muxer, nullptr, MuxerFor(*format), temporary_.c_str());
+    int code = avformat_alloc_output_context2(&s.muxer, nullptr, format->muxer, temporary_.c_str());
     if (code < 0 || s.muxer == nullptr) {
-        *error = "cannot set up the " + std::string(MuxerFor(*format)) + " container: " + Describe(code);
+        *error = "cannot set up the " + std::string(format->muxer) + " container: " + Describe(code);
         return false;
     }
     s.stream = avformat_new_stream(s.muxer, nullptr);

@@ -12,8 +12,9 @@
 
 struct VideoFormat {
     const char* extension;
-    const char* codec;   // the encoder's name in libavcodec
-    bool evensize;       // yuv420p halves both chroma planes: width and height must be even
+    const char* muxer;  // the container's name in libavformat
+    const char* codec;  // the encoder's name in libavcodec
+    bool evensize;      // yuv420p halves both chroma planes: width and height must be even
 };
 
 // The format for a file name, or nullptr for an extension we do not write.

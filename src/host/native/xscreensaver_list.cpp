@@ -136,13 +136,29 @@ std::string DefaultProgramsResource(const std::string& appdefaults) {
     return "";
 }
 
-ListEdit AddVorlune(const std::string& file, const std::string& defaultprograms) {
-    ListEdit edit;
-    Text text = SplitLines(file);
+namespace {
+// The file as lines and its `programs` setting, if any; edit.ok says
+// whether it could be parsed (with edit.error why not).
+struct ParsedFile {
+    Text text;
     Setting programs;
     bool found = false;
-    if (!FindPrograms(text, &programs, &found, &edit.error)) return edit;
-    edit.ok = true;
+};
+ParsedFile Parse(const std::string& file, ListEdit* edit) {
+    ParsedFile parsed;
+    parsed.text = SplitLines(file);
+    edit->ok = FindPrograms(parsed.text, &parsed.programs, &parsed.found, &edit->error);
+    return parsed;
+}
+}  // namespace
+
+ListEdit AddVorlune(const std::string& file, const std::string& defaultprograms) {
+    ListEdit edit;
+    ParsedFile parsed = Parse(file, &edit);
+    if (!edit.ok) return edit;
+    Text& text = parsed.text;
+    const Setting& programs = parsed.programs;
+    const bool found = parsed.found;
     if (!found) {
         // XScreenSaver would use its default list: that list, with ours.
         std::string list = defaultprograms.empty() ? "programs:\t\\\n" + EntryLine(false) + "\n"
@@ -185,12 +201,10 @@ ListEdit AddVorlune(const std::string& file, const std::string& defaultprograms)
 
 ListEdit RemoveVorlune(const std::string& file) {
     ListEdit edit;
-    Text text = SplitLines(file);
-    Setting programs;
-    bool found = false;
-    if (!FindPrograms(text, &programs, &found, &edit.error)) return edit;
-    edit.ok = true;
-    if (!found) return edit;
+    ParsedFile parsed = Parse(file, &edit);
+    if (!edit.ok || !parsed.found) return edit;
+    Text& text = parsed.text;
+    Setting& programs = parsed.programs;
     if (IsOurs(text.lines[programs.first].substr(programs.colon + 1))) {
         edit.ok = false;
         edit.error = "Vorlune's entry shares line " + std::to_string(programs.first + 1) + " with the name programs";
