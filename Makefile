@@ -61,10 +61,10 @@ install: native
 	@cmake --install $(NATIVE) $(if $(PREFIX),--prefix $(PREFIX))
 
 package: deps-test native
-	@cd $(NATIVE) && cpack -G DEB >/dev/null && ls $(abspath $(NATIVE))/vorlune_*.deb
+	@cd $(NATIVE) && cpack -G DEB >/dev/null && ls $(abspath $(NATIVE))/vorlune_*.deb $(abspath $(NATIVE))/vorlune-record_*.deb
 
-# A release in dist/: the Windows saver as a zip, the .deb, the source of
-# the commit and their checksums.
+# A release in dist/: the Windows saver as a zip, the saver's and the
+# recorder's .debs, the source of the commit and their checksums.
 dist: deps-test native windows
 	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST)
 

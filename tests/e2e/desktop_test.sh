@@ -149,6 +149,9 @@ root)
   XSCREENSAVER_WINDOW=$(printf '0x%x' "$target") run_vorlune -root
   sleep 2
   moving "$target" || fail "nothing drawn into XSCREENSAVER_WINDOW"
+  # The saver loads no codec library: only `vorlune record` needs one.
+  codecs=$(grep -oE '/lib(avcodec|avformat|avutil|swscale|swresample)[^ ]*' "/proc/$vorlune_pid/maps" | sort -u || true)
+  [ -z "$codecs" ] || fail "the hack maps $(echo $codecs)"
   kill -INT "$vorlune_pid"
   expect_exit 0 "SIGINT did not end it cleanly within a second" 1
   ;;

@@ -20,8 +20,9 @@ fail() {
   fail "make-dist: $(cat "$work/make-dist.log")"
 version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
-expected="SHA256SUMS Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb"
-[ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr ' ' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
+expected="SHA256SUMS Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
+  vorlune-record_${version}_amd64.deb"
+[ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
   fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
 (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
 
@@ -35,9 +36,11 @@ scrversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 if
   "$work/zip/Vorlune.scr") || fail "Vorlune.scr has no version resource"
 [ "$scrversion" = "$version" ] || fail "Vorlune.scr says $scrversion, the program $version"
 
-# The .deb: its version, and the tree it unpacks to.
-debversion=$(dpkg-deb -f "$work/dist/vorlune_${version}_amd64.deb" Version)
-[ "$debversion" = "$version" ] || fail "the .deb says $debversion, the program $version"
+# The .debs: their versions, and the tree the saver's unpacks to.
+for package in vorlune vorlune-record; do
+  debversion=$(dpkg-deb -f "$work/dist/${package}_${version}_amd64.deb" Version)
+  [ "$debversion" = "$version" ] || fail "$package's .deb says $debversion, the program $version"
+done
 dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
 "$here/install_test.sh" --tree "$work/deb/usr" >/dev/null || fail "the .deb's tree is not the installed tree"
 

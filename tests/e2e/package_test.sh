@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The .deb as Debian's own checker sees it: no lintian errors or warnings;
-# and it holds the hack where XScreenSaver's hacks live, beside the program
-# on the PATH, with the copyright file and changelog.
+# The two .debs as Debian's own checker sees them: no lintian errors or
+# warnings; the saver's holds the hack where XScreenSaver's hacks live,
+# beside the program on the PATH, with the copyright file and changelog, and
+# needs no codec library; the recorder's holds the module that record loads.
 #   package_test.sh NATIVE-BUILD
 set -euo pipefail
 native=$(cd "$1" && pwd)
@@ -13,8 +14,13 @@ fail() {
 }
 (cd "$native" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/vorlune_*.deb)
+recorder=$(ls "$work"/vorlune-record_*.deb)
+version=$(dpkg-deb -f "$deb" Version)
 # Info tags stay (see the README); errors and warnings fail.
-lintian --fail-on error,warning --pedantic "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep -v '^running with root' "$work/lintian.log")"
+for package in "$deb" "$recorder"; do
+  lintian --fail-on error,warning --pedantic "$package" >"$work/lintian.log" 2>&1 ||
+    fail "lintian on $(basename "$package"): $(grep -v '^running with root' "$work/lintian.log")"
+done
 dpkg-deb -c "$deb" | awk '{ print $6, $7, $8 }' >"$work/contents"
 grep -qx './usr/libexec/xscreensaver/vorlune -> ../../bin/vorlune' "$work/contents" || fail "no hack in XScreenSaver's folder: $(cat "$work/contents")"
 for f in usr/bin/vorlune usr/share/doc/vorlune/copyright usr/share/doc/vorlune/changelog.gz usr/share/man/man6/vorlune.6.gz; do
@@ -22,5 +28,26 @@ for f in usr/bin/vorlune usr/share/doc/vorlune/copyright usr/share/doc/vorlune/c
 done
 dpkg-deb -x "$deb" "$work/tree"
 file "$work/tree/usr/bin/vorlune" | grep -q ', stripped' || fail "the program is not stripped"
-"$work/tree/usr/libexec/xscreensaver/vorlune" --version | grep -qx "vorlune $(dpkg-deb -f "$deb" Version)" || fail "the hack's version is not the package's"
+"$work/tree/usr/libexec/xscreensaver/vorlune" --version | grep -qx "vorlune $version" || fail "the hack's version is not the package's"
+
+# The saver needs no codec library; the recorder brings them and the saver.
+codecs='lib(avcodec|avformat|avutil|swscale)'
+! dpkg-deb -f "$deb" Depends | grep -qE "$codecs" || fail "the saver depends on FFmpeg: $(dpkg-deb -f "$deb" Depends)"
+! grep -q '\.so' "$work/contents" || fail "the saver holds a module: $(grep '\.so' "$work/contents")"
+dpkg-deb -f "$recorder" Depends | grep -qE "$codecs" || fail "the recorder does not depend on FFmpeg"
+dpkg-deb -f "$recorder" Depends | grep -qF "vorlune (= $version)" || fail "the recorder does not depend on this saver"
+[ "$(dpkg-deb -f "$recorder" Version)" = "$version" ] || fail "the two packages' versions differ"
+for f in usr/share/doc/vorlune-record/copyright usr/share/doc/vorlune-record/changelog.gz; do
+  dpkg-deb -c "$recorder" | grep -q " \./$f\$" || fail "the recorder's .deb lacks $f"
+done
+
+# Unpacked as installed: record from the saver's tree alone says what to
+# install; with the recorder's tree beside it, it records.
+"$work/tree/usr/bin/vorlune" record "$work/alone.mp4" --frames 3 --size 64x36 >/dev/null 2>"$work/alone.err" &&
+  fail "record worked without the recorder"
+grep -q 'install the vorlune-record package' "$work/alone.err" || fail "without the recorder: $(cat "$work/alone.err")"
+dpkg-deb -x "$recorder" "$work/tree"
+"$work/tree/usr/bin/vorlune" record "$work/clip.mp4" --frames 3 --size 64x36 >/dev/null 2>"$work/clip.err" ||
+  fail "record with the recorder installed: $(cat "$work/clip.err")"
+[ -s "$work/clip.mp4" ] || fail "record wrote no video"
 echo "PASS: package"

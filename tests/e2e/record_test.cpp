@@ -3,6 +3,7 @@
 // and frames that match what `render` draws at the same moments.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +141,39 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
     // An odd size is fine where the codec takes it.
     const Outcome gif = RunVorlune({"record", FreshFolder("record-odd") + ".gif", "--frames", "3", "--size", "33x17"});
     EXPECT_EQ(gif.code, 0) << gif.err;
+}
+
+// The saver's package without the recorder's: record says in one line what
+// to install, after the usage checks and before anything is drawn or
+// written. A module that will not load says why, also in one line.
+TEST(Record, WithoutTheRecorderItSaysWhatToInstall) {
+    const std::string folder = FreshFolder("no-recorder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string program = folder + "/vorlune";
+    {
+        std::ifstream from(VORLUNE_PROGRAM, std::ios::binary);
+        std::ofstream to(program, std::ios::binary);
+        to << from.rdbuf();
+    }
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    struct Case {
+        const char* module;  // what lies where the module belongs, or nullptr
+        std::string says;
+    };
+    const Case cases[] = {
+        {nullptr, "vorlune: record needs the recorder, which is not installed: install the vorlune-record package\n"},
+        {"not a library", "vorlune: cannot load the recorder: "},
+    };
+    for (const Case& c : cases) {
+        if (c.module != nullptr) std::ofstream(folder + "/vorlune-record.so") << c.module;
+        const Outcome run = RunProgram(program, {"record", folder + "/clip.mp4", "--frames", "5", "--size", "64x36"});
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_FALSE(Exists(folder + "/clip.mp4"));
+        EXPECT_FALSE(Exists(folder + "/.clip.mp4.part"));
+        EXPECT_EQ(RunProgram(program, {"record", folder + "/clip.mp4", "--fps", "0"}).code, 2) << "usage errors first";
+    }
 }
 
 TEST(Record, SecondsAndRateSetTheFrameCount) {

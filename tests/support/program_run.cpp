@@ -12,10 +12,16 @@
 #include <fstream>
 #include <sstream>
 
+Outcome RunVorlune(const std::vector<std::string>& args,
+                   const std::vector<std::pair<std::string, std::string>>& environment,
+                   const std::function<void()>& inchild) {
+    return RunProgram(VORLUNE_PROGRAM, args, environment, inchild);
+}
+
 // Runs the program with the given arguments (no shell involved), any extra
 // environment variables, and `inchild` run in the child before the program
 // starts (to set limits).
-Outcome RunVorlune(const std::vector<std::string>& args,
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::pair<std::string, std::string>>& environment,
                    const std::function<void()>& inchild) {
     static int counter = 0;
@@ -26,10 +32,10 @@ Outcome RunVorlune(const std::vector<std::string>& args,
             _exit(126);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         if (inchild) inchild();
-        std::vector<char*> argv{const_cast<char*>(VORLUNE_PROGRAM)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(VORLUNE_PROGRAM, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

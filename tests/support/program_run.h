@@ -19,6 +19,11 @@ Outcome RunVorlune(const std::vector<std::string>& args,
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
                    const std::function<void()>& inchild = nullptr);
 
+// The same for another copy of the program.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   const std::function<void()>& inchild = nullptr);
+
 // A path under the test folder that does not exist (yet).
 std::string FreshFolder(const std::string& name);
 std::vector<std::string> FolderEntries(const std::string& folder);  // sorted, without . and ..

@@ -19,7 +19,8 @@
 
 #include "host/headless/commands.h"
 #include "host/headless/progress.h"
-#include "host/headless/video_encoder.h"
+#include "host/headless/recorder.h"
+#include "host/headless/video_format.h"
 #include "host/headless/virtual_window.h"
 #include "host/native/options.h"
 #include "util/gl.h"
@@ -137,15 +138,20 @@ int RunRecord(const Arguments& args) {
                          std::to_string(width) + "x" + std::to_string(height) + " (try " +
                          std::to_string(width + width % 2) + "x" + std::to_string(height + height % 2) + ")"};
 
+    // The encoder first: without the recorder, nothing is drawn.
+    Recorder encoder;
+    std::string error;
+    if (!encoder.Load(&error)) {
+        std::fprintf(stderr, "vorlune: %s\n", error.c_str());
+        return 1;
+    }
     VirtualWindow window;
     InstallVirtualClock(NoPresent);
-    std::string error;
     // The interval is not used: each call below gives its own tick.
     if (!window.Open(width, height, starttick, 20, &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }
-    VideoEncoder encoder;
     if (!encoder.Open(out, width, height, int(fps), &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;

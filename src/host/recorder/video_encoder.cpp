@@ -1,4 +1,4 @@
-#include "host/headless/video_encoder.h"
+#include "host/recorder/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,26 +13,10 @@ extern "C" {
 #include "host/headless/temporary_path.h"
 
 namespace {
-// The muxer for each format, and the encoder with the pixel layout it takes.
-// The quality settings keep the towers' fine text legible at 1280x720:
-// x264 at constant quality 18 ("visually lossless" on its scale) with the
-// fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
-// WebP at quality 80, GIF with 256 colours dithered by swscale.
-const VideoFormat kFormats[] = {
-    {".mp4", "mp4", "libx264", true},
-    {".webm", "webm", "libvpx-vp9", true},
-    {".webp", "webp", "libwebp_anim", true},
-    {".gif", "gif", "gif", false},
-};
-
 std::string Describe(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
 
@@ -46,14 +30,6 @@ struct VideoEncoder::State {
     AVPacket* packet = nullptr;
     int width = 0, height = 0;
 };
-
-const VideoFormat* VideoFormatFor(const std::string& path) {
-    // The extension of the file's name, which must have more than that.
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    for (const VideoFormat& format : kFormats)
-        if (EndsWith(name, format.extension) && name.size() > std::string(format.extension).size()) return &format;
-    return nullptr;
-}
 
 VideoEncoder::~VideoEncoder() {
     Release();

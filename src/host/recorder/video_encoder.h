@@ -6,19 +6,13 @@
 //   .gif   GIF, 256 colours
 // The file is written under a hidden temporary name and renamed into place
 // by Finish, so a file under the final name is always a whole, playable one.
+// It lives in the recorder module, the one part of Vorlune that links
+// FFmpeg; the program reaches it through recorder_api.h.
 #pragma once
 #include <cstdint>
 #include <string>
 
-struct VideoFormat {
-    const char* extension;
-    const char* muxer;  // the container's name in libavformat
-    const char* codec;  // the encoder's name in libavcodec
-    bool evensize;      // yuv420p halves both chroma planes: width and height must be even
-};
-
-// The format for a file name, or nullptr for an extension we do not write.
-const VideoFormat* VideoFormatFor(const std::string& path);
+#include "host/headless/video_format.h"
 
 class VideoEncoder {
 public:
