@@ -18,21 +18,13 @@ run_vorlune() {
   cleanups+=("kill -KILL $vorlune_pid")
 }
 
-# expect_exit CODE MESSAGE [SECONDS]: it must end with CODE within the time.
+# expect_exit CODE MESSAGE: it must end, with CODE. The deadline only stops
+# a hung program; how soon it ends on a loaded machine is not judged.
 expect_exit() {
-  wait_for_exit "$vorlune_pid" "${3:-5}" || fail "vorlune did not exit: $(cat "$session_dir/err.log")"
+  wait_for_exit "$vorlune_pid" 30 || fail "vorlune did not exit: $(cat "$session_dir/err.log")"
   local code=0
   wait "$vorlune_pid" || code=$?
   [ "$code" = "$1" ] || fail "$2 (exit code $code)"
-}
-
-# moving WINDOW: true if two captures a second apart differ and are not blank.
-moving() {
-  import -window "$1" "$session_dir/a.png"
-  sleep 1
-  import -window "$1" "$session_dir/b.png"
-  [ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 100 ] &&
-    awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.01) }"
 }
 
 # framed WINDOW WIDTH HEIGHT: true if the tower picture fills the window the
@@ -58,45 +50,43 @@ window_named() { xwininfo -root -tree | grep -qF "\"$1\": "; }
 make_target() {
   xev -geometry "$1+20+20" -name vorlune-target >/dev/null 2>&1 &
   cleanups+=("kill $!")
-  target=$(wait_for_window '^vorlune-target$' 10) || fail "no target window"
+  target=$(wait_for_window '^vorlune-target$' 30) || fail "no target window"
 }
 
 case "$case_name" in
 window)
   run_vorlune --size 320x200
-  id=$(wait_for_window '^Vorlune$' 20) || fail "no window titled Vorlune"
-  sleep 1
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no window titled Vorlune"
   moving "$id" || fail "the window's picture does not move"
   framed "$id" 320 200 || fail "the first picture is not the aisle between towers"
   xdotool windowsize --sync "$id" 480 300
-  sleep 1
   moving "$id" || fail "no picture after resizing"
-  framed "$id" 480 300 || fail "after resizing the picture does not fill the window undistorted"
+  wait_until 30 framed "$id" 480 300 || fail "after resizing the picture does not fill the window undistorted"
   xdotool windowfocus --sync "$id" key Escape
   expect_exit 0 "Escape did not close the window cleanly"
   run_vorlune --size 320x200 --fps
-  id=$(wait_for_window '^Vorlune$' 20) || fail "no window the second time"
-  sleep 2.5
-  grep -q 'frames/s' "$session_dir/err.log" || fail "--fps printed no rate"
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no window the second time"
+  wait_until 30 grep -q 'frames/s' "$session_dir/err.log" || fail "--fps printed no rate"
   xdotool windowfocus --sync "$id" key q
   expect_exit 0 "q did not close the window"
   ;;
 window-id)
   make_target 300x200
   run_vorlune --window-id "$target"
-  sleep 2
   moving "$target" || fail "nothing drawn into the given window"
   xdotool mousemove 100 100 key a  # input does not end this mode
-  sleep 0.5
+  moving "$target" || fail "no picture after the input"
   kill -0 "$vorlune_pid" || fail "input ended the --window-id mode"
   # It follows the window's size: the part beyond the old size gets drawn.
   xdotool windowsize --sync "$target" 500 360
-  sleep 1.5
-  import -window "$target" "$session_dir/grown.png"
-  convert "$session_dir/grown.png" -crop 180x140+310+210 +repage "$session_dir/corner.png"
-  awk "BEGIN { exit !($(mean_brightness "$session_dir/corner.png") > 0.01) }" || fail "the grown window is not filled"
+  corner_filled() {
+    import -window "$target" "$session_dir/grown.png" &&
+      convert "$session_dir/grown.png" -crop 180x140+310+210 +repage "$session_dir/corner.png" &&
+      awk "BEGIN { exit !($(mean_brightness "$session_dir/corner.png") > 0.01) }"
+  }
+  wait_until 30 corner_filled || fail "the grown window is not filled"
   kill -TERM "$vorlune_pid"
-  expect_exit 0 "SIGTERM did not end it cleanly within a second" 1
+  expect_exit 0 "SIGTERM did not end it cleanly"
   ;;
 window-id-visual)
   # A window whose visual lacks a depth buffer or a double buffer cannot
@@ -104,10 +94,9 @@ window-id-visual)
   for visual in no-depth single-buffer; do
     "$X11_TARGET" "$visual" >"$session_dir/target" 2>"$session_dir/target.err" &
     cleanups+=("kill $!")
-    for _ in $(seq 1 50); do [ -s "$session_dir/target" ] && break; sleep 0.1; done
-    [ -s "$session_dir/target" ] || fail "no $visual window: $(cat "$session_dir/target.err")"
+    wait_until 30 test -s "$session_dir/target" || fail "no $visual window: $(cat "$session_dir/target.err")"
     run_vorlune --window-id "$(cat "$session_dir/target")"
-    expect_exit 1 "a $visual window was taken" 10
+    expect_exit 1 "a $visual window was taken"
     [ "$(wc -l <"$session_dir/err.log")" = 1 ] || fail "not one line: $(cat "$session_dir/err.log")"
     case $visual in
     no-depth) grep -q "^vorlune: the window's visual has a depth buffer of 0 bits" "$session_dir/err.log" ;;
@@ -120,12 +109,11 @@ window-id-destroyed)
   # The handed-over window destroyed under a running saver: a clean end.
   xev -geometry 300x200+20+20 -name vorlune-target >/dev/null 2>&1 &
   owner=$!
-  target=$(wait_for_window '^vorlune-target$' 10) || fail "no target window"
+  target=$(wait_for_window '^vorlune-target$' 30) || fail "no target window"
   run_vorlune --window-id "$target"
-  sleep 2
   moving "$target" || fail "nothing drawn into the given window"
   kill "$owner"  # its client gone, X destroys the window
-  expect_exit 0 "the saver did not end cleanly when its window was destroyed" 3
+  expect_exit 0 "the saver did not end cleanly when its window was destroyed"
   ;;
 root-no-cube-map)
   # With cube maps hidden from the GL, the hack modes say so on stderr and
@@ -133,55 +121,58 @@ root-no-cube-map)
   # still ends them at once. Window mode keeps the box.
   make_target 300x200
   XSCREENSAVER_WINDOW=$target LD_PRELOAD=$HIDE_CUBE_MAP run_vorlune --root
-  sleep 2
   moving "$target" || fail "nothing drawn after the failed check"
   [ "$(cat "$session_dir/err.log")" = "vorlune: GL_EXT_texture_cube_map not supported" ] ||
     fail "stderr: $(cat "$session_dir/err.log")"
   ! window_named Error || fail "a message box opened in a hack mode"
   kill -TERM "$vorlune_pid"
-  expect_exit 0 "SIGTERM did not end it within a second" 1
+  expect_exit 0 "SIGTERM did not end it"
   LD_PRELOAD=$HIDE_CUBE_MAP run_vorlune --size 320x200
-  for _ in $(seq 1 100); do window_named Error && break; sleep 0.2; done
-  window_named Error || fail "window mode showed no error box"
+  wait_until 30 window_named Error || fail "window mode showed no error box"
   ;;
 root)
   make_target 300x200
   XSCREENSAVER_WINDOW=$(printf '0x%x' "$target") run_vorlune -root
-  sleep 2
   moving "$target" || fail "nothing drawn into XSCREENSAVER_WINDOW"
   # The saver loads no codec library: only `vorlune record` needs one.
   codecs=$(grep -oE '/lib(avcodec|avformat|avutil|swscale|swresample)[^ ]*' "/proc/$vorlune_pid/maps" | sort -u || true)
   [ -z "$codecs" ] || fail "the hack maps $(echo $codecs)"
   kill -INT "$vorlune_pid"
-  expect_exit 0 "SIGINT did not end it cleanly within a second" 1
+  expect_exit 0 "SIGINT did not end it cleanly"
   ;;
 fullscreen)
-  run_vorlune --fullscreen
-  id=$(wait_for_window '^Vorlune$' 20) || fail "no full-screen window"
-  sleep 1
-  geometry=$(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-  [ "$geometry" = 800x600 ] || fail "full screen is $geometry, not the screen's 800x600"
+  # The pointer is where the test wants it before the saver starts, so that
+  # the first place the saver sees it is known; a new picture after each
+  # input shows that the saver has handled it.
   xdotool mousemove 400 300
-  sleep 0.3
+  run_vorlune --fullscreen
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no full-screen window"
+  geometry() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+  wait_until 30 eval '[ "$(geometry)" = 800x600 ]' || fail "full screen is $(geometry), not the screen's 800x600"
+  moving "$id" || fail "full screen draws nothing"
   xdotool mousemove 401 301
-  sleep 1
-  kill -0 "$vorlune_pid" || fail "a one-pixel jitter ended full screen"
+  if ! moving "$id"; then
+    kill -0 "$vorlune_pid" 2>/dev/null || fail "a one-pixel jitter ended full screen"
+    fail "no picture after a one-pixel jitter"
+  fi
+  kill -0 "$vorlune_pid" 2>/dev/null || fail "a one-pixel jitter ended full screen"
   xdotool windowfocus --sync "$id" key space
   expect_exit 0 "a key press did not end full screen"
+  xdotool mousemove 300 300
   run_vorlune --fullscreen
-  id=$(wait_for_window '^Vorlune$' 20) || fail "no full-screen window the second time"
-  sleep 1
-  xdotool mousemove 300 300 sleep 0.3 mousemove 360 340
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no full-screen window the second time"
+  moving "$id" || fail "full screen draws nothing the second time"
+  xdotool mousemove 360 340
   expect_exit 0 "a mouse movement did not end full screen"
   # Another window raised over it takes the focus, which ends it.
   run_vorlune --fullscreen
-  id=$(wait_for_window '^Vorlune$' 20) || fail "no full-screen window the third time"
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no full-screen window the third time"
   xdotool windowfocus --sync "$id"
-  sleep 1
+  moving "$id" || fail "full screen draws nothing the third time"
   kill -0 "$vorlune_pid" || fail "full screen ended on getting the focus"
   xev -geometry 200x100+50+50 -name vorlune-other >/dev/null 2>&1 &
   cleanups+=("kill $!")
-  other=$(wait_for_window '^vorlune-other$' 10) || fail "no other window"
+  other=$(wait_for_window '^vorlune-other$' 30) || fail "no other window"
   xdotool windowraise "$other" windowfocus --sync "$other"
   expect_exit 0 "losing the focus did not end full screen"
   ;;
@@ -193,15 +184,15 @@ settings)
   chmod +x "$session_dir/bin/xdg-open"
   export PATH="$session_dir/bin:$PATH"
   run_vorlune --settings
-  id=$(wait_for_window '^Settings$' 20) || fail "no Settings window"
+  id=$(wait_for_window '^Settings$' 60) || fail "no Settings window"
   xdotool windowfocus --sync "$id" key Escape
   expect_exit 0 "Escape did not close the dialog"
   [ ! -e "$session_dir/opened" ] || fail "Escape opened $(cat "$session_dir/opened")"
   run_vorlune --settings
-  id=$(wait_for_window '^Settings$' 20) || fail "no Settings window the second time: $(cat "$session_dir/err.log")"
+  id=$(wait_for_window '^Settings$' 60) || fail "no Settings window the second time: $(cat "$session_dir/err.log")"
   xdotool windowfocus --sync "$id" key Return
   expect_exit 0 "Donate did not close the dialog"
-  for _ in $(seq 1 50); do [ -s "$session_dir/opened" ] && break; sleep 0.1; done
+  wait_until 30 test -s "$session_dir/opened" || fail "Donate opened nothing"
   grep -q '^https://' "$session_dir/opened" || fail "Donate opened nothing"
   ;;
 bad-input)

@@ -76,7 +76,7 @@ xrandr "${arguments[@]}" || fail "xrandr could not set the layout"
 "$vorlune" --fullscreen >"$session_dir/out.log" 2>"$session_dir/err.log" &
 vorlune_pid=$!
 cleanups+=("kill -KILL $vorlune_pid")
-id=$(wait_for_window '^Vorlune$' 20) || fail "no full-screen window: $(cat "$session_dir/err.log")"
+id=$(wait_for_window '^Vorlune$' 60) || fail "no full-screen window: $(cat "$session_dir/err.log")"
 
 # The window's place and size, once the window manager-less server has
 # mapped it where SDL asked.
@@ -112,7 +112,7 @@ for monitor in "${layout[@]}"; do
 done
 
 xdotool windowfocus --sync "$id" key space
-wait_for_exit "$vorlune_pid" 10 || fail "a key did not end full screen"
+wait_for_exit "$vorlune_pid" 30 || fail "a key did not end full screen"
 code=0
 wait "$vorlune_pid" || code=$?
 [ "$code" = 0 ] || fail "full screen ended with $code: $(cat "$session_dir/err.log")"

@@ -130,6 +130,9 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
         {{"record", folder + "/a.mp4", "--fps", "0"}, "record: --fps"},
         {{"record", folder + "/a.mp4", folder + "/b.mp4"}, "record: unexpected argument"},
         {{"record", folder + "/a.mp4", "--loud"}, "record: unknown option '--loud'"},
+        // Past what the encoders open: a usage error naming the limit.
+        {{"record", folder + "/a.mp4", "--size", "16384x16384"}, "record: .mp4 takes sizes up to 8192x8192, not 16384x16384"},
+        {{"record", folder + "/a.GIF", "--size", "64x16384"}, "record: .gif takes sizes up to 16000x16000, not 64x16384"},
     };
     for (const Case& c : cases) {
         const Outcome run = RunVorlune(c.args);
@@ -141,6 +144,22 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
     // An odd size is fine where the codec takes it.
     const Outcome gif = RunVorlune({"record", FreshFolder("record-odd") + ".gif", "--frames", "3", "--size", "33x17"});
     EXPECT_EQ(gif.code, 0) << gif.err;
+}
+
+// An extension in capitals, or mixed, is the same format.
+TEST(Record, ExtensionsMatchWhateverTheirCase) {
+    const std::pair<const char*, const char*> cases[] = {{"CLIP.MP4", "h264"}, {"clip.WebM", "vp9"}, {"Clip.Gif", "gif"}};
+    const std::string folder = FreshFolder("record-case");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const auto& [name, codec] : cases) {
+        const std::string out = folder + "/" + name;
+        const Outcome run = RunVorlune({"record", out, "--frames", "3", "--size", "64x36"});
+        ASSERT_EQ(run.code, 0) << name << ": " << run.err;
+        Video video;
+        std::string error;
+        ASSERT_TRUE(ReadVideo(out, &video, &error)) << error;
+        EXPECT_EQ(video.codec, codec) << name;
+    }
 }
 
 // The saver's package without the recorder's: record says in one line what

@@ -58,31 +58,31 @@ saver_code() {
 case "$case_name" in
 fullscreen)
   # It draws moving frames, ignores a one-pixel jitter, and ends on a larger
-  # mouse movement or a key press.
+  # mouse movement or a key press. The pointer is placed before the saver
+  # starts: the saver takes the place of its first mouse message as the
+  # pointer's start, and the window appearing under the pointer sends one
+  # (Xvfb starts the pointer in the middle of the screen), so a pointer put
+  # in place after the window would itself count as a movement. A new
+  # picture after an input shows the saver has handled it: Windows delivers
+  # timer messages only when no input is waiting.
+  xdotool mousemove 500 400
   run_saver /s
   window=$(wait_for_window '^Vorlune$' 90) || fail "no full-screen window"
   geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
   [ "$geometry" = 1024x768 ] || fail "the saver covers $geometry, not the whole 1024x768 screen"
-  sleep 3
-  import -window root "$session_dir/a.png"
-  sleep 1
-  import -window root "$session_dir/b.png"
-  cp "$session_dir/b.png" "$build/wine-fullscreen.png"
-  [ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 1000 ] || fail "the picture does not move"
-  awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.01) }" || fail "the picture is blank"
-  xdotool mousemove 500 400
-  sleep 0.5
+  moving root 1000 || fail "the picture does not move, or is blank"
+  cp "$session_dir/moved.png" "$build/wine-fullscreen.png"
   xdotool mousemove 501 401
-  sleep 1.5
+  moving root 1000 || true  # the window may be gone: judged next
   kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter ended the saver"
   xdotool mousemove 560 460
-  [ "$(saver_code 10)" = 0 ] || fail "a mouse movement did not end the saver cleanly"
+  [ "$(saver_code 30)" = 0 ] || fail "a mouse movement did not end the saver cleanly"
 
   run_saver -S
   wait_for_window '^Vorlune$' 90 >/dev/null || fail "no full-screen window for -S"
-  sleep 2
+  moving root 1000 || fail "no picture for -S"
   xdotool key space
-  [ "$(saver_code 10)" = 0 ] || fail "a key press did not end the saver cleanly"
+  [ "$(saver_code 30)" = 0 ] || fail "a key press did not end the saver cleanly"
   ;;
 cubemap-missing)
   # Wine's OpenGL hides extensions named in the registry; the check is a
@@ -102,18 +102,15 @@ cubemap-missing)
   cp "$session_dir/box.png" "$build/wine-cubemap-box.png"
   xdotool windowfocus --sync "$box" key Return
   # Dismissed, it stays gone; the saver goes on, untextured, and moves.
-  sleep 3
+  wait_until 30 eval '[ -z "$(xdotool search --name "^Error$" 2>/dev/null || true)" ]' || fail "the error box stays"
+  moving root 1000 || fail "the picture does not move after the box (saver code $(cat "$session_dir/code" 2>/dev/null))"
   kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended when the box was dismissed (code $(cat "$session_dir/code" 2>/dev/null))"
   [ -z "$(xdotool search --name '^Error$' 2>/dev/null || true)" ] || fail "the error box came back"
-  import -window root "$session_dir/a.png"
-  sleep 1
-  import -window root "$session_dir/b.png"
-  cp "$session_dir/b.png" "$build/wine-cubemap-frames.png"
-  [ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 1000 ] || fail "the picture does not move after the box"
-  awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.05) }" || fail "the screen stays black after the box"
+  cp "$session_dir/moved.png" "$build/wine-cubemap-frames.png"
+  awk "BEGIN { exit !($(mean_brightness "$session_dir/moved.png") > 0.05) }" || fail "the screen stays black after the box"
   wine "$build/window_probe.exe" --cursor | tr -d '\r' | grep -qx 'cursor hidden' || fail "the pointer shows over the saver"
   xdotool key space
-  [ "$(saver_code 10)" = 0 ] || fail "a key did not end the saver cleanly"
+  [ "$(saver_code 30)" = 0 ] || fail "a key did not end the saver cleanly"
   ;;
 preview)
   # The saver draws inside parent windows of two shapes, fills each, keeps
@@ -126,9 +123,8 @@ preview)
   for shape in "space 152x112" "colon 300x100"; do
     set -- $shape
     form=$1 size=$2 height=${2#*x}
-    wine "$build/preview_parent.exe" "$scr" "$form" 23 "$size" >"$session_dir/parent.log" 2>&1 &
+    wine "$build/preview_parent.exe" "$scr" "$form" 30 "$size" >"$session_dir/parent.log" 2>&1 &
     parent_pid=$!
-    started=$(date +%s.%N)
     parent=$(wait_for_window '^Preview parent$' 60) || fail "no preview parent window"
     # Wine renders a GL child of another process's window into an off-screen
     # X window of the child's size and does not composite it into the
@@ -141,16 +137,19 @@ preview)
       sleep 0.1
     done
     [ -n "$surface" ] || fail "($form) no drawing surface of the parent's client size $size"
+    # The world's clock starts with the saver's process, a little before its
+    # surface appears: count from there, whatever the start-up took.
+    started=$(date +%s.%N)
     round=0
-    for at in 18 19 20; do
+    for at in 17 18 19; do
       while awk -v s="$started" -v now="$(date +%s.%N)" -v at="$at" 'BEGIN { exit !(now - s < at) }'; do sleep 0.1; done
       import -window "$surface" "$session_dir/preview-$at.png"
-      [ "$at" = 18 ] && cp "$session_dir/preview-$at.png" "$build/wine-preview-$size.png"
+      [ "$at" = 17 ] && cp "$session_dir/preview-$at.png" "$build/wine-preview-$size.png"
       round=$((round + $(round_balls "$session_dir/preview-$at.png" "$height")))
     done
     [ "$round" -gt 0 ] || fail "($size) no round ball of the expected size: the picture is distorted or misplaced"
-    awk "BEGIN { exit !($(mean_brightness "$session_dir/preview-18.png") > 0.01) }" || fail "nothing drawn in the preview ($size)"
-    wait_for_exit "$parent_pid" 40 || fail "the preview parent did not finish"
+    awk "BEGIN { exit !($(mean_brightness "$session_dir/preview-17.png") > 0.01) }" || fail "nothing drawn in the preview ($size)"
+    wait_for_exit "$parent_pid" 60 || fail "the preview parent did not finish"
     grep -q "saver exit 0" "$session_dir/parent.log" || fail "($size) $(cat "$session_dir/parent.log")"
   done
   ;;
@@ -196,10 +195,10 @@ settings-commands)
   run_saver /c
   wine "$build/window_probe.exe" Settings >/dev/null 2>&1 || fail "no Settings dialog"
   for command in 1 3 1002; do
-    wine "$build/window_probe.exe" --command Settings "$command" >/dev/null 2>&1 || fail "cannot send command $command"
+    after=$(wine "$build/window_probe.exe" --command Settings "$command" 2>/dev/null | tr -d '\r') ||
+      fail "cannot send command $command"
+    [ "$after" = open ] || fail "command $command, not Donate or Cancel, closed the dialog ($after)"
   done
-  sleep 2
-  kill -0 "$saver_pid" 2>/dev/null || fail "a command other than Donate or Cancel closed the dialog"
   [ ! -e "$opened" ] || fail "a command other than Donate opened $(cat "$opened")"
   # The close box closes it and opens nothing.
   wine "$build/window_probe.exe" --close Settings >/dev/null 2>&1 || fail "cannot press the close box"

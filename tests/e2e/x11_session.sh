@@ -55,6 +55,37 @@ wait_for_exit() {
   return 1
 }
 
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds (tried
+# every tenth of a second), false if it has not within the time. Tests wait
+# for what they need to see, never for a fixed time: a busy machine only
+# makes them slower.
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$(($(date +%s) + limit))
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# moving WINDOW [PIXELS]: waits (up to 30 s) for the window to show a new
+# picture: a capture that differs from the first one in more than PIXELS
+# (100) pixels and is not blank. The last capture is left in
+# $session_dir/moved.png. A new picture also proves that the program went
+# round its loop, and so handled any input sent before the first capture.
+moving() {
+  local window=$1 pixels=${2:-100}
+  # import waits for ever on a window that goes away while it reads it.
+  timeout 10 import -window "$window" "$session_dir/before.png" || return 1
+  changed() {
+    timeout 10 import -window "$window" "$session_dir/moved.png" &&
+      [ "$(differing_pixels "$session_dir/before.png" "$session_dir/moved.png")" -gt "$pixels" ] &&
+      awk "BEGIN { exit !($(mean_brightness "$session_dir/moved.png") > 0.01) }"
+  }
+  wait_until 30 changed
+}
+
 # mean_brightness FILE: the picture's mean, 0 to 1.
 mean_brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 

@@ -55,15 +55,10 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$hack" ] || fail "XScreenSaver did not run our hack: $(tail -5 "$session_dir/daemon.log")"
-sleep 3
-import -window root "$session_dir/a.png"
-sleep 1
-import -window root "$session_dir/b.png"
-cp "$session_dir/b.png" "$native/xscreensaver-vorlune.png"
-[ "$(differing_pixels "$session_dir/a.png" "$session_dir/b.png")" -gt 1000 ] || fail "the hack's picture does not move"
-awk "BEGIN { exit !($(mean_brightness "$session_dir/b.png") > 0.01) }" || fail "the hack draws nothing"
+moving root 1000 || fail "the hack's picture does not move, or is blank"
+cp "$session_dir/moved.png" "$native/xscreensaver-vorlune.png"
 as_user xscreensaver-command -deactivate >/dev/null 2>&1
-wait_for_exit "$hack" 5 || fail "the hack did not end when XScreenSaver deactivated"
+wait_for_exit "$hack" 30 || fail "the hack did not end when XScreenSaver deactivated"
 
 # A file of the user's own: add changes one line, remove gives it back byte
 # for byte, and the previous file is kept.

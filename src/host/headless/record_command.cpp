@@ -133,6 +133,10 @@ int RunRecord(const Arguments& args) {
     }
     if (frames < 0) frames = 10 * fps;  // ten seconds
     if (frames == 0) throw UsageError{"record: that is no frames at all"};
+    if (width > format->maxside || height > format->maxside)
+        throw UsageError{"record: " + std::string(format->extension) + " takes sizes up to " +
+                         std::to_string(format->maxside) + "x" + std::to_string(format->maxside) + ", not " +
+                         std::to_string(width) + "x" + std::to_string(height)};
     if (format->evensize && (width % 2 != 0 || height % 2 != 0))
         throw UsageError{"record: " + std::string(format->extension) + " needs an even width and height, not " +
                          std::to_string(width) + "x" + std::to_string(height) + " (try " +

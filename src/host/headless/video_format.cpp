@@ -1,20 +1,30 @@
 #include "host/headless/video_format.h"
 
+#include <cctype>
+
 namespace {
 // The muxer for each format, and the encoder with the pixel layout it takes.
 // The quality settings keep the towers' fine text legible at 1280x720:
 // x264 at constant quality 18 ("visually lossless" on its scale) with the
 // fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
 // WebP at quality 80, GIF with 256 colours dithered by swscale.
+// The largest side. H.264 and VP9 at 8192: their highest levels, which
+// players hold to, end there (H.264's at 8192x4320). WebP and GIF at 16000:
+// FFmpeg opens no encoder for frames where (W + 128) x (H + 128) reaches
+// 2^28 pixels, which 16000x16000 stays under.
 const VideoFormat kFormats[] = {
-    {".mp4", "mp4", "libx264", true},
-    {".webm", "webm", "libvpx-vp9", true},
-    {".webp", "webp", "libwebp_anim", true},
-    {".gif", "gif", "gif", false},
+    {".mp4", "mp4", "libx264", true, 8192},
+    {".webm", "webm", "libvpx-vp9", true, 8192},
+    {".webp", "webp", "libwebp_anim", true, 16000},
+    {".gif", "gif", "gif", false, 16000},
 };
 
+// Extensions match whatever their case: OUT.MP4 is an .mp4.
 bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
 }
 }  // namespace
 

@@ -9,7 +9,9 @@ struct VideoFormat {
     const char* muxer;  // the container's name in libavformat
     const char* codec;  // the encoder's name in libavcodec
     bool evensize;      // yuv420p halves both chroma planes: width and height must be even
+    int maxside;        // the largest width or height, in pixels
 };
 
-// The format for a file name, or nullptr for an extension we do not write.
+// The format for a file name, or nullptr for an extension we do not write;
+// the extension's case does not matter.
 const VideoFormat* VideoFormatFor(const std::string& path);

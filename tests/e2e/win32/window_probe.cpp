@@ -2,7 +2,8 @@
 // its child controls, and prints them, one line each: class, text, identifier.
 //   window_probe.exe TITLE
 //   window_probe.exe --cursor    prints "cursor showing" or "cursor hidden"
-//   window_probe.exe --command TITLE ID   posts WM_COMMAND ID, as a control would
+//   window_probe.exe --command TITLE ID   sends WM_COMMAND ID, as a control would,
+//                                         and prints "open" or "closed" after it
 //   window_probe.exe --close TITLE        posts what the close box sends (SC_CLOSE)
 #include <windows.h>
 
@@ -34,7 +35,15 @@ int main(int argc, char** argv) {
         }
         if (std::string(argv[1]) == "--close") return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
         if (argc != 4) return 2;
-        return PostMessageA(window, WM_COMMAND, WPARAM(std::atoi(argv[3])), 0) ? 0 : 1;
+        // Sent, not posted: it returns once the dialog has handled the
+        // command. The dialog's thread takes the second message only from
+        // its message loop, which first destroys a dialog that the command
+        // ended; so afterwards the window is there only if it stayed open.
+        SendMessageA(window, WM_COMMAND, WPARAM(std::atoi(argv[3])), 0);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &ignored);
+        std::printf("%s\n", IsWindow(window) ? "open" : "closed");
+        return 0;
     }
     if (argc != 2) return 2;
     if (std::string(argv[1]) == "--cursor") {
