@@ -58,24 +58,25 @@ saver_code() {
 case "$case_name" in
 fullscreen)
   # It draws moving frames, ignores a one-pixel jitter, and ends on a larger
-  # mouse movement or a key press. The pointer is placed before the saver
-  # starts: the saver takes the place of its first mouse message as the
-  # pointer's start, and the window appearing under the pointer sends one
-  # (Xvfb starts the pointer in the middle of the screen), so a pointer put
-  # in place after the window would itself count as a movement. A new
-  # picture after an input shows the saver has handled it: Windows delivers
-  # timer messages only when no input is waiting.
-  xdotool mousemove 500 400
+  # mouse movement or a key press. The saver takes the place of its first
+  # mouse message as the pointer's start. Wine moves the pointer to the
+  # middle of the screen as it starts (seen here: a pointer put at
+  # (500, 400) beforehand is at (512, 384) once the window shows), and
+  # whether the saver's first message comes before or after that depends
+  # on timing; so the movements are made from where the pointer is once the
+  # saver draws. A new picture after an input shows the saver has handled
+  # it: Windows delivers timer messages only when no input is waiting.
   run_saver /s
   window=$(wait_for_window '^Vorlune$' 90) || fail "no full-screen window"
   geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
   [ "$geometry" = 1024x768 ] || fail "the saver covers $geometry, not the whole 1024x768 screen"
   moving root 1000 || fail "the picture does not move, or is blank"
   cp "$session_dir/moved.png" "$build/wine-fullscreen.png"
-  xdotool mousemove 501 401
+  eval "$(xdotool getmouselocation --shell)"  # X and Y
+  xdotool mousemove $((X + 1)) $((Y + 1))
   moving root 1000 || true  # the window may be gone: judged next
-  kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter ended the saver"
-  xdotool mousemove 560 460
+  kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter from ($X, $Y) ended the saver"
+  xdotool mousemove $((X + 60)) $((Y + 60))
   [ "$(saver_code 30)" = 0 ] || fail "a mouse movement did not end the saver cleanly"
 
   run_saver -S

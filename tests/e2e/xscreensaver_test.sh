@@ -43,17 +43,14 @@ cmp -s "$prefs" "$session_dir/once" || fail "a second --xscreensaver-add changed
 as_user xscreensaver --no-splash --verbose >"$session_dir/daemon.log" 2>&1 &
 daemon=$!
 cleanups+=("kill $daemon")
-for _ in $(seq 1 100); do
-  as_user xscreensaver-command -time >/dev/null 2>&1 && break
-  sleep 0.1
-done
-as_user xscreensaver-command -select 1 >/dev/null 2>&1 || fail "xscreensaver-command -select 1 failed"
+wait_until 60 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon does not answer: $(tail -5 "$session_dir/daemon.log")"
+wait_until 60 as_user xscreensaver-command -select 1 >/dev/null 2>&1 || fail "xscreensaver-command -select 1 failed"
 hack=""
-for _ in $(seq 1 200); do
+our_hack() {
   hack=$(pgrep -u "$user" -f '^vorlune --root' | head -n 1 || true)
-  [ -n "$hack" ] && break
-  sleep 0.1
-done
+  [ -n "$hack" ]
+}
+wait_until 60 our_hack || true
 [ -n "$hack" ] || fail "XScreenSaver did not run our hack: $(tail -5 "$session_dir/daemon.log")"
 moving root 1000 || fail "the hack's picture does not move, or is blank"
 cp "$session_dir/moved.png" "$native/xscreensaver-vorlune.png"
