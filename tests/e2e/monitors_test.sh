@@ -52,11 +52,7 @@ EOF
 "$xorg" -displayfd 5 -config "$session_dir/xorg.conf" -noreset -nolisten tcp -novtswitch -sharevts \
   -logfile "$session_dir/xorg.log" 5>"$session_dir/display" >/dev/null 2>&1 &
 cleanups+=("kill $!")
-for _ in $(seq 1 100); do
-  [ -s "$session_dir/display" ] && break
-  sleep 0.1
-done
-[ -s "$session_dir/display" ] || fail "Xorg did not start: $(tail -n 5 "$session_dir/xorg.log")"
+wait_until 30 test -s "$session_dir/display" || fail "Xorg did not start: $(tail -n 5 "$session_dir/xorg.log")"
 export DISPLAY=":$(cat "$session_dir/display")"
 
 # The monitors, as one xrandr call so that the screen is resized once.
@@ -84,31 +80,18 @@ covered() {
   xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
 }
-for _ in $(seq 1 100); do
-  [ "$(covered)" = "$union" ] && break
-  sleep 0.1
-done
-[ "$(covered)" = "$union" ] || fail "the window covers $(covered), not the monitors' union $union"
+wait_until 30 eval '[ "$(covered)" = "$union" ]' || fail "the window covers $(covered), not the monitors' union $union"
 
 # Every monitor's part of the screen shows the scene: lit (not black) and
 # detailed (not one flat colour). Frames keep coming, so wait for a drawn one.
 shows_scene() {
   local stats
+  timeout 10 import -window root "$session_dir/root.png" || return 1
   stats=$(convert "$session_dir/root.png" -crop "$1" +repage -colorspace Gray -format '%[fx:mean] %[fx:standard_deviation]' info:)
   awk -v s="$stats" 'BEGIN { split(s, v, " "); exit !(v[1] > 0.02 && v[2] > 0.02) }'
 }
 for monitor in "${layout[@]}"; do
-  geometry=${monitor#*:}
-  drawn=0
-  for _ in $(seq 1 50); do
-    import -window root "$session_dir/root.png"
-    if shows_scene "$geometry"; then
-      drawn=1
-      break
-    fi
-    sleep 0.2
-  done
-  [ $drawn = 1 ] || fail "monitor ${monitor%%:*} ($geometry) does not show the scene"
+  wait_until 30 shows_scene "${monitor#*:}" || fail "monitor ${monitor%%:*} (${monitor#*:}) does not show the scene"
 done
 
 xdotool windowfocus --sync "$id" key space

@@ -67,7 +67,8 @@ fullscreen)
   # saver draws. A new picture after an input shows the saver has handled
   # it: Windows delivers timer messages only when no input is waiting.
   run_saver /s
-  window=$(wait_for_window '^Vorlune$' 90) || fail "no full-screen window"
+  window=$(wait_for_window '^Vorlune$' 90) ||
+    fail "no full-screen window (the saver $([ -e "$session_dir/code" ] && echo "ended with $(cat "$session_dir/code")" || echo "runs"))"
   geometry=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
   [ "$geometry" = 1024x768 ] || fail "the saver covers $geometry, not the whole 1024x768 screen"
   moving root 1000 || fail "the picture does not move, or is blank"
@@ -75,7 +76,7 @@ fullscreen)
   eval "$(xdotool getmouselocation --shell)"  # X and Y
   xdotool mousemove $((X + 1)) $((Y + 1))
   moving root 1000 || true  # the window may be gone: judged next
-  kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter from ($X, $Y) ended the saver"
+  kill -0 "$saver_pid" 2>/dev/null || fail "a one-pixel jitter from ($X, $Y) ended the saver (exit code $(saver_code))"
   xdotool mousemove $((X + 60)) $((Y + 60))
   [ "$(saver_code 30)" = 0 ] || fail "a mouse movement did not end the saver cleanly"
 

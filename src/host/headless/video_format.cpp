@@ -3,12 +3,7 @@
 #include <cctype>
 
 namespace {
-// The muxer for each format, and the encoder with the pixel layout it takes.
-// The quality settings keep the towers' fine text legible at 1280x720:
-// x264 at constant quality 18 ("visually lossless" on its scale) with the
-// fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
-// WebP at quality 80, GIF with 256 colours dithered by swscale.
-// The largest side. H.264 and VP9 at 8192: their highest levels, which
+// The muxer and the encoder for each format, and the largest side. H.264 and VP9 at 8192: their highest levels, which
 // players hold to, end there (H.264's at 8192x4320). WebP and GIF at 16000:
 // FFmpeg opens no encoder for frames where (W + 128) x (H + 128) reaches
 // 2^28 pixels, which 16000x16000 stays under.

@@ -87,6 +87,10 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
     s.codec->time_base = AVRational{1, fps};
     s.codec->framerate = AVRational{fps, 1};
     s.stream->time_base = s.codec->time_base;
+    // The quality settings keep the towers' fine text legible at 1280x720:
+    // x264 at constant quality 18 ("visually lossless" on its scale) with the
+    // fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
+    // WebP at quality 80, GIF with 256 colours dithered by swscale.
     AVDictionary* options = nullptr;
     const std::string extension = format->extension;
     if (extension == ".mp4") {
