@@ -7,10 +7,12 @@ JOBS ?= $(shell nproc)
 NATIVE := build/native
 ASAN := build/asan
 WINDOWS := build/windows
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 300
 PREVIEW := build/preview
 DIST := dist
 
-.PHONY: all deps-run deps-test native run test windows asan bench install package dist clean
+.PHONY: all deps-run deps-test native run test windows asan fuzz-build fuzz bench install package dist clean
 
 all: native
 
@@ -44,15 +46,26 @@ asan: deps-test
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLUNE_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 
+# The fuzz targets build with clang (libFuzzer) in a project of their own.
+fuzz-build: deps-test
+	@CXX=clang++ cmake -S fuzz -B $(FUZZ) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (5 minutes unless told).
+fuzz: fuzz-build
+	@fuzz/run $(FUZZ) $(FUZZ_SECONDS)
+
 # deps-test comes first, so that the native build finds GoogleTest.
-test: deps-test native windows asan
+test: deps-test native windows asan fuzz-build
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@# Less the long runs of the world's timing against its model, which check
 	@# the order of draws, not memory, and take minutes under the sanitizers.
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow \
-	  -E 'WorldContract|AfterAStallOfHours' 
+	  -E 'WorldContract|AfterAStallOfHours'
+	@echo "== the parsers under the fuzzer, 10 seconds each"
+	@fuzz/run $(FUZZ) 10
 
 bench: native
 	@bench/run $(NATIVE)/vorlune

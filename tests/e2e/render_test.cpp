@@ -275,6 +275,7 @@ TEST(Render, BadInputGetsOneLineAndAnExitCode) {
         {{"--version", "extra"}, 2, "--version: unexpected argument 'extra'"},
         {{"--fps", "extra"}, 2, "unexpected argument 'extra'"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"render", "--frames", "2\nvorlune: done", "--out", unwritten}, 2, "'2\\x0avorlune: done'"},
         {{"render", "--frames", "2", "--out", "/proc/vorlune-cannot-be"}, 1, "cannot create /proc/vorlune-cannot-be"},
         {{"render", "--frames", "2", "--out", file}, 1, "is not a folder"},
         {{"render", "--frames", "2", "--out", file + "/below"}, 1, "cannot create"},

@@ -30,6 +30,8 @@ TEST(SaverArgs, EveryFormTheSystemUses) {
         {" /x", SaverMode::Settings, false, 0, false},
         {" /save", SaverMode::Settings, false, 0, false},
         {" hello", SaverMode::Settings, false, 0, false},
+        {" /", SaverMode::Settings, false, 0, false},
+        {"-", SaverMode::Settings, false, 0, false},
     };
     for (const Case& c : cases) {
         const SaverArgs args = ParseSaverArgs(c.line);
@@ -39,5 +41,31 @@ TEST(SaverArgs, EveryFormTheSystemUses) {
             EXPECT_EQ(args.window, c.window) << "'" << c.line << "'";
         }
         EXPECT_EQ(args.recognised, c.recognised) << "'" << c.line << "'";
+    }
+}
+
+// The whole line as the system starts a program: its path first, quoted
+// when it holds spaces, then the arguments, with or without a blank between.
+TEST(SaverArgs, TheProgramsPathIsSkipped) {
+    struct Case {
+        const char* line;
+        SaverMode mode;
+        uintptr_t window;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"\"C:\\Program Files\\Vorlune\\Vorlune.scr\" /p 1234", SaverMode::Preview, 1234, true},
+        {"\"C:\\Program Files\\Vorlune\\Vorlune.scr\"/s", SaverMode::FullScreen, 0, true},
+        {"C:\\WINDOWS\\system32\\VORLUNE.SCR /c:4242", SaverMode::Settings, 4242, true},
+        {"C:\\WINDOWS\\system32\\VORLUNE.SCR", SaverMode::Settings, 0, true},
+        {"\"C:\\unclosed quote\\Vorlune.scr /s", SaverMode::Settings, 0, true},
+        {"Vorlune.scr /", SaverMode::Settings, 0, false},
+        {"", SaverMode::Settings, 0, true},
+    };
+    for (const Case& c : cases) {
+        const SaverArgs args = ParseSaverCommandLine(c.line);
+        EXPECT_EQ(args.mode, c.mode) << c.line;
+        EXPECT_EQ(args.window, c.window) << c.line;
+        EXPECT_EQ(args.recognised, c.recognised) << c.line;
     }
 }

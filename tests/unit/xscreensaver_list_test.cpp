@@ -73,9 +73,14 @@ TEST(XScreenSaverList, TheListsEdgesAndForms) {
         std::string before, afteradd, afterremove;  // afterremove: of afteradd
     };
     const Case cases[] = {
-        {"a one-line list", "programs: maze --root\n",
-         "programs:\t\\\n" + kOurs + "\\\n\t\t\t\tmaze --root\n", "programs:\t\\\n\t\t\t\tmaze --root\n"},
-        {"an empty list", "programs:\n", "programs:\t\\\n" + kOurs + "\n", "programs:\t\n"},
+        // A one-line list keeps its value, blanks and all, on the line
+        // after ours, and is one line again without ours.
+        {"a one-line list", "programs: maze --root\n", "programs:\\\n" + kOurs + "\\\n maze --root\n",
+         "programs: maze --root\n"},
+        {"a one-line list spaced with tabs", "programs:\t\t\t\t\t\t\true\n",
+         "programs:\\\n" + kOurs + "\\\n\t\t\t\t\t\t\true\n", "programs:\t\t\t\t\t\t\true\n"},
+        {"an empty list", "programs:\n", "programs:\\\n" + kOurs + "\n", "programs:\n"},
+        {"an empty list with blanks", "programs: \t \n", "programs: \t \\\n" + kOurs + "\n", "programs: \t \n"},
         {"no final line end", "a: 1\nprograms: \\\n  maze --root \\n", "a: 1\nprograms: \\\n" + kOurs + "\\\n  maze --root \\n",
          "a: 1\nprograms: \\\n  maze --root \\n"},
         {"no list at all, no defaults known", "timeout: 0:10:00\n", "timeout: 0:10:00\nprograms:\t\\\n" + kOurs + "\n",

@@ -70,20 +70,6 @@ private:
     bool closed_ = false;
 };
 
-// Whole or decimal seconds (up to three decimals, at most a day) as a frame
-// count at `fps`, rounded down.
-bool ParseSeconds(const std::string& text, long long fps, long long* frames) {
-    const size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot), fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    long long seconds = 0;
-    if (whole != "0" && !(whole.empty() && dot != std::string::npos) && !ParseCount(whole, 86400, &seconds)) return false;
-    if (dot != std::string::npos &&
-        (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos))
-        return false;
-    const long long milliseconds = seconds * 1000 + (fraction.empty() ? 0 : std::stoll((fraction + "00").substr(0, 3)));
-    *frames = milliseconds * fps / 1000;
-    return true;
-}
 }  // namespace
 
 int RunRecord(const Arguments& args) {

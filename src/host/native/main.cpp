@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         if (!command.empty() && command[0] != '-') throw UsageError{"unknown command '" + command + "'"};
         return RunDesktop(ParseDesktopOptions(all));
     } catch (const UsageError& usage) {
-        std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", usage.what.c_str());
+        std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", Printable(usage.what).c_str());
         return 2;
     } catch (const std::bad_alloc&) {
         // The last resort: the commands catch what they can name themselves.

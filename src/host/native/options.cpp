@@ -39,3 +39,30 @@ bool ParseTick(const std::string& text, uint32_t* value) {
     *value = uint32_t(v);
     return true;
 }
+
+bool ParseSeconds(const std::string& text, long long fps, long long* frames) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot), fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    long long seconds = 0;
+    if (whole != "0" && !(whole.empty() && dot != std::string::npos) && !ParseCount(whole, 86400, &seconds)) return false;
+    if (dot != std::string::npos &&
+        (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos))
+        return false;
+    const long long milliseconds = seconds * 1000 + (fraction.empty() ? 0 : std::stoll((fraction + "00").substr(0, 3)));
+    *frames = milliseconds * fps / 1000;
+    return true;
+}
+
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        static const char kHex[] = "0123456789abcdef";
+        shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+    }
+    return shown;
+}

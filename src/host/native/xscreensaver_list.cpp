@@ -185,13 +185,17 @@ ListEdit AddVorlune(const std::string& file, const std::string& defaultprograms)
     if (Continues(header)) {
         text.lines.insert(at, EntryLine(true));
     } else {
-        // A one-line list: it becomes a continued one, ours first.
-        const std::string value = Trim(header.substr(programs.colon + 1));
-        header = header.substr(0, programs.colon + 1) + "\t\\";
-        if (value.empty()) {
+        // A one-line list becomes a continued one, ours first, written so
+        // that removing ours gives back the line as it was: an empty value
+        // keeps its blanks before the backslash, a value moves whole, with
+        // its blanks, to the line after ours.
+        const std::string value = header.substr(programs.colon + 1);
+        if (Trim(value).empty()) {
+            header += "\\";
             text.lines.insert(at, EntryLine(false));
         } else {
-            text.lines.insert(at, {EntryLine(true), "\t\t\t\t" + value});
+            header = header.substr(0, programs.colon + 1) + "\\";
+            text.lines.insert(at, {EntryLine(true), value});
         }
     }
     edit.changed = true;
@@ -221,6 +225,14 @@ ListEdit RemoveVorlune(const std::string& file) {
         text.lines.erase(text.lines.begin() + std::ptrdiff_t(i));
         --programs.last;
         edit.changed = true;
+    }
+    // A list that was one line before ours came first is one line again.
+    std::string& header = text.lines[programs.first];
+    if (edit.changed && programs.last == programs.first + 1 && header.size() == programs.colon + 2 &&
+        header.back() == '\\') {
+        header.pop_back();
+        header += text.lines[programs.last];
+        text.lines.erase(text.lines.begin() + std::ptrdiff_t(programs.last));
     }
     if (edit.changed) edit.text = JoinLines(text);
     return edit;

@@ -100,19 +100,6 @@ int RunSettings(HINSTANCE instance, HWND owner) {
         DialogBoxParamA(instance, MAKEINTRESOURCEA(VORLUNE_SETTINGS_DIALOG), owner, SettingsDialogProc, 0);
     return result == -1 ? 1 : 0;
 }
-
-// The command line after the program's own name, quoted or not.
-const char* ArgumentsOf(const char* commandline) {
-    const char* p = commandline;
-    if (*p == '"') {
-        ++p;
-        while (*p != '\0' && *p != '"') ++p;
-        if (*p == '"') ++p;
-    } else {
-        while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-    }
-    return p;
-}
 }  // namespace
 
 LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -172,7 +159,7 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPAR
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    const SaverArgs args = ParseSaverArgs(ArgumentsOf(GetCommandLineA()));
+    const SaverArgs args = ParseSaverCommandLine(GetCommandLineA());
     switch (args.mode) {
         case SaverMode::Password:
             return 0;  // no password support: nothing to change

@@ -22,6 +22,19 @@ bool ParseWindow(const char* p, uintptr_t* window) {
     *window = value;
     return true;
 }
+
+// The command line after the program's own name, quoted or not.
+const char* ArgumentsOf(const char* commandline) {
+    const char* p = commandline;
+    if (*p == '"') {
+        ++p;
+        while (*p != '\0' && *p != '"') ++p;
+        if (*p == '"') ++p;
+    } else {
+        while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+    }
+    return p;
+}
 }  // namespace
 
 SaverArgs ParseSaverArgs(const char* arguments) {
@@ -29,6 +42,10 @@ SaverArgs ParseSaverArgs(const char* arguments) {
     const char* p = SkipSpaces(arguments ? arguments : "");
     if (*p == '\0') return args;  // no argument: settings
     if (*p != '/' && *p != '-') {
+        args.recognised = false;
+        return args;
+    }
+    if (p[1] == '\0') {  // a switch character alone
         args.recognised = false;
         return args;
     }
@@ -60,4 +77,8 @@ SaverArgs ParseSaverArgs(const char* arguments) {
             break;
     }
     return args;
+}
+
+SaverArgs ParseSaverCommandLine(const char* commandline) {
+    return ParseSaverArgs(ArgumentsOf(commandline != nullptr ? commandline : ""));
 }

@@ -20,3 +20,6 @@ struct SaverArgs {
 
 // `arguments` is the command line after the program's own name.
 SaverArgs ParseSaverArgs(const char* arguments);
+// The whole command line as the system gives it, the program's own name
+// first (quoted when its path holds spaces).
+SaverArgs ParseSaverCommandLine(const char* commandline);
