@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The two .debs as Debian's own checker sees them: no lintian errors or
 # warnings; the saver's holds the hack where XScreenSaver's hacks live,
-# beside the program on the PATH, with the copyright file and changelog, and
-# needs no codec library; the recorder's holds the module that record loads.
+# beside the program on the PATH, and MATE's and Xfce's theme, with the
+# copyright file and changelog, and needs no codec library; the recorder's holds the module that record loads.
 #   package_test.sh NATIVE-BUILD
 set -euo pipefail
 native=$(cd "$1" && pwd)
@@ -27,6 +27,12 @@ for f in usr/bin/vorlune usr/share/doc/vorlune/copyright usr/share/doc/vorlune/c
   grep -q "^\./$f " "$work/contents" || fail "the .deb lacks $f"
 done
 dpkg-deb -x "$deb" "$work/tree"
+# The theme MATE's and Xfce's screen savers list: valid, and running the hack
+# from XScreenSaver's folder, where the daemons look.
+theme="$work/tree/usr/share/applications/screensavers/vorlune.desktop"
+[ -f "$theme" ] || fail "the .deb lacks usr/share/applications/screensavers/vorlune.desktop"
+desktop-file-validate "$theme" >"$work/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate.log")"
+grep -qx 'Exec=/usr/libexec/xscreensaver/vorlune --root' "$theme" || fail "the theme's Exec: $(grep ^Exec "$theme")"
 file "$work/tree/usr/bin/vorlune" | grep -q ', stripped' || fail "the program is not stripped"
 "$work/tree/usr/libexec/xscreensaver/vorlune" --version | grep -qx "vorlune $version" || fail "the hack's version is not the package's"
 

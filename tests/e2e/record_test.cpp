@@ -9,8 +9,10 @@
 
 #include <pty.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,15 @@
 #include "support/video_reader.h"
 
 namespace {
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+long long FileSize(const std::string& path) { return static_cast<long long>(ReadBytes(path).size()); }
+
 // render's picture after timer message `call`: the last frame it presented
 // in that call (a call may present a fade frame and a scene's first frame).
 Picture RenderedAfterCall(const std::string& folder, const std::vector<LogLine>& log, long call) {
@@ -71,7 +82,11 @@ TEST(Record, EachFormatIsWhatItsExtensionSaysAndShowsTheRenderedFrames) {
     const Reference& reference = RenderedReference();
     for (const Case& c : cases) {
         const std::string out = FreshFolder("clip") + c.extension;
-        const Outcome run = RunVorlune({"record", out, "--frames", "60", "--size", "160x90"});
+        // At high quality, whose losses the bounds above describe (the
+        // qualities' own order is the next test's).
+        std::vector<std::string> args = {"record", out, "--frames", "60", "--size", "160x90"};
+        if (std::string(c.extension) != ".gif") args.insert(args.end(), {"--quality", "high"});
+        const Outcome run = RunVorlune(args);
         ASSERT_EQ(run.code, 0) << c.extension << ": " << run.err;
         EXPECT_EQ(run.out, "vorlune: 60 frames, 1.2 s at 160x90 in " + out + "\n");
         EXPECT_EQ(run.err, "") << "only the summary when stderr is no terminal";
@@ -130,6 +145,8 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
         {{"record", folder + "/a.mp4", "--fps", "0"}, "record: --fps"},
         {{"record", folder + "/a.mp4", folder + "/b.mp4"}, "record: unexpected argument"},
         {{"record", folder + "/a.mp4", "--loud"}, "record: unknown option '--loud'"},
+        {{"record", folder + "/a.mp4", "--quality", "best"}, "record: --quality takes low, medium, high or lossless, not 'best'"},
+        {{"record", folder + "/a.gif", "--quality", "lossless"}, "record: .gif has one quality (256 colours): leave out --quality lossless"},
         // Past what the encoders open: a usage error naming the limit.
         {{"record", folder + "/a.mp4", "--size", "16384x16384"}, "record: .mp4 takes sizes up to 8192x8192, not 16384x16384"},
         {{"record", folder + "/a.GIF", "--size", "64x16384"}, "record: .gif takes sizes up to 16000x16000, not 64x16384"},
@@ -160,6 +177,65 @@ TEST(Record, ExtensionsMatchWhateverTheirCase) {
         ASSERT_TRUE(ReadVideo(out, &video, &error)) << error;
         EXPECT_EQ(video.codec, codec) << name;
     }
+}
+
+// --quality trades bytes for fidelity: each step up a larger file and
+// frames closer to render's; lossless gives render's frames exactly, in
+// every format that has it; the default is medium.
+TEST(Record, QualityTradesSizeForFidelityAndLosslessIsExact) {
+    const std::string folder = FreshFolder("quality-reference");
+    ASSERT_EQ(RunVorlune({"render", "--frames", "40", "--size", "320x180", "--start-tick", "4000", "--out", folder}).code,
+              0);
+    const std::vector<LogLine> log = ReadLog(folder);
+    // The mean PSNR over the tower scene's frames (from call 6, after the
+    // black start), and whether every frame is render's exactly.
+    struct Fidelity {
+        double psnr = 0;
+        bool exact = true;
+    };
+    const auto measure = [&](const std::string& clip) {
+        Video video;
+        std::string error;
+        EXPECT_TRUE(ReadVideo(clip, &video, &error)) << error;
+        Fidelity fidelity;
+        int finite = 0;
+        for (long k = 1; k <= 30 && !video.frames.empty(); ++k) {
+            const double psnr = Psnr(video.At(double(k - 1) / 50.0 + video.starts[0]), RenderedAfterCall(folder, log, k));
+            if (!std::isinf(psnr)) fidelity.exact = false;
+            if (k >= 6 && !std::isinf(psnr)) fidelity.psnr += psnr, ++finite;
+        }
+        if (finite > 0) fidelity.psnr /= finite;
+        return fidelity;
+    };
+    const auto record = [&](const std::string& clip, const std::vector<std::string>& more) {
+        std::vector<std::string> args = {"record", clip, "--frames", "30", "--size", "320x180", "--start-tick", "4000"};
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome run = RunVorlune(args);
+        EXPECT_EQ(run.code, 0) << clip << ": " << run.err;
+        return FileSize(clip);
+    };
+    for (const char* extension : {".mp4", ".webm", ".webp"}) {
+        long long lastsize = 0;
+        double lastpsnr = 0;
+        for (const char* quality : {"low", "medium", "high", "lossless"}) {
+            const std::string clip = FreshFolder(std::string("quality-") + quality) + extension;
+            const long long size = record(clip, {"--quality", quality});
+            const Fidelity fidelity = measure(clip);
+            EXPECT_GT(size, lastsize) << extension << " " << quality << " is no larger than the step below";
+            lastsize = size;
+            if (std::string(quality) == "lossless") {
+                EXPECT_TRUE(fidelity.exact) << extension << ": lossless frames differ from render's";
+            } else {
+                EXPECT_FALSE(fidelity.exact) << extension << " " << quality;
+                EXPECT_GT(fidelity.psnr, lastpsnr) << extension << " " << quality << " is no closer than the step below";
+                lastpsnr = fidelity.psnr;
+            }
+        }
+    }
+    const std::string plain = FreshFolder("quality-default") + ".mp4", medium = FreshFolder("quality-medium") + ".mp4";
+    record(plain, {});
+    record(medium, {"--quality", "medium"});
+    EXPECT_EQ(ReadBytes(plain), ReadBytes(medium)) << "the default is medium";
 }
 
 // The saver's package without the recorder's: record says in one line what

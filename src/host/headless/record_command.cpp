@@ -80,6 +80,8 @@ int RunRecord(const Arguments& args) {
     int width = 1280, height = 720;
     uint32_t starttick = 0;
     bool quiet = false;
+    VideoQuality quality = kDefaultQuality;
+    std::string qualitytext;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--quiet") {
@@ -92,7 +94,7 @@ int RunRecord(const Arguments& args) {
             continue;
         }
         if (option != "--frames" && option != "--seconds" && option != "--fps" && option != "--size" &&
-            option != "--start-tick")
+            option != "--start-tick" && option != "--quality")
             throw UsageError{"record: unknown option '" + option + "'"};
         if (i + 1 >= args.size()) throw UsageError{"record: " + option + " needs a value"};
         const std::string& value = args[++i];
@@ -104,6 +106,10 @@ int RunRecord(const Arguments& args) {
             haveseconds = true;
         } else if (option == "--fps") {
             if (!ParseCount(value, 120, &fps)) throw UsageError{"record: --fps takes 1 to 120, not '" + value + "'"};
+        } else if (option == "--quality") {
+            if (!ParseQuality(value, &quality))
+                throw UsageError{"record: --quality takes low, medium, high or lossless, not '" + value + "'"};
+            qualitytext = value;
         } else if (option == "--size") {
             if (!ParseSize(value, &width, &height)) throw UsageError{"record: --size takes WxH from 1x1 to 16384x16384, not '" + value + "'"};
         } else {
@@ -113,6 +119,8 @@ int RunRecord(const Arguments& args) {
     if (out.empty()) throw UsageError{"record: the output file is required (.mp4, .webm, .webp or .gif)"};
     const VideoFormat* format = VideoFormatFor(out);
     if (format == nullptr) throw UsageError{"record: " + out + " is not .mp4, .webm, .webp or .gif"};
+    if (!qualitytext.empty() && std::string(format->extension) == ".gif")
+        throw UsageError{"record: .gif has one quality (256 colours): leave out --quality " + qualitytext};
     if (haveseconds) {
         if (frames >= 0) throw UsageError{"record: give --seconds or --frames, not both"};
         if (!ParseSeconds(secondstext, fps, &frames)) throw UsageError{"record: --seconds takes a number of seconds, not '" + secondstext + "'"};
@@ -142,7 +150,7 @@ int RunRecord(const Arguments& args) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }
-    if (!encoder.Open(out, width, height, int(fps), &error)) {
+    if (!encoder.Open(out, width, height, int(fps), quality, &error)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }

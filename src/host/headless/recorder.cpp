@@ -61,9 +61,10 @@ bool Recorder::Load(std::string* error) {
     return true;
 }
 
-bool Recorder::Open(const std::string& path, int width, int height, int fps, std::string* error) {
+bool Recorder::Open(const std::string& path, int width, int height, int fps, VideoQuality quality,
+                    std::string* error) {
     char why[kErrorSize] = {};
-    encoder_ = api_->open(path.c_str(), width, height, fps, why, sizeof why);
+    encoder_ = api_->open(path.c_str(), width, height, fps, static_cast<int>(quality), why, sizeof why);
     if (encoder_ == nullptr) *error = why;
     return encoder_ != nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/headless/recorder_api.h"
+#include "host/headless/video_format.h"
 
 class Recorder {
 public:
@@ -18,7 +19,7 @@ public:
     // False, with one line in `error`, when the module is not installed or
     // cannot be loaded.
     bool Load(std::string* error);
-    bool Open(const std::string& path, int width, int height, int fps, std::string* error);
+    bool Open(const std::string& path, int width, int height, int fps, VideoQuality quality, std::string* error);
     // `rgb` holds height rows of width * 3 bytes, bottom row first (as GL reads them).
     bool Write(const uint8_t* rgb, std::string* error);
     // Drains the encoder, writes the trailer and renames the file into place.

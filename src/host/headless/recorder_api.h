@@ -8,14 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#define VORLUNE_RECORDER_ENTRY "VorluneRecorderV1"
+#define VORLUNE_RECORDER_ENTRY "VorluneRecorderV2"
 
 struct RecorderEncoder;  // the module's own
 
 struct RecorderApi {
     const char* version;  // the project's version the module was built as
     // Every call that can fail writes one line (no newline) into `error`.
-    RecorderEncoder* (*open)(const char* path, int width, int height, int fps, char* error, size_t errorsize);
+    // `quality` is a VideoQuality as an int.
+    RecorderEncoder* (*open)(const char* path, int width, int height, int fps, int quality, char* error,
+                             size_t errorsize);
     // `rgb` holds height rows of width * 3 bytes, bottom row first (as GL reads them).
     bool (*write)(RecorderEncoder* encoder, const uint8_t* rgb, char* error, size_t errorsize);
     // Drains the encoder, writes the trailer and renames the file into place.

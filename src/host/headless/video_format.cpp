@@ -23,6 +23,22 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 }  // namespace
 
+bool ParseQuality(const std::string& text, VideoQuality* quality) {
+    const struct {
+        const char* name;
+        VideoQuality quality;
+    } kNames[] = {{"low", VideoQuality::Low},
+                  {"medium", VideoQuality::Medium},
+                  {"high", VideoQuality::High},
+                  {"lossless", VideoQuality::Lossless}};
+    for (const auto& name : kNames)
+        if (text == name.name) {
+            *quality = name.quality;
+            return true;
+        }
+    return false;
+}
+
 const VideoFormat* VideoFormatFor(const std::string& path) {
     // The extension of the file's name, which must have more than that.
     const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);

@@ -12,6 +12,14 @@ struct VideoFormat {
     int maxside;        // the largest width or height, in pixels
 };
 
+// How much of the picture the encoder may give up for a smaller file. Every
+// format but GIF (256 colours, always) has all four.
+enum class VideoQuality { Low, Medium, High, Lossless };
+constexpr VideoQuality kDefaultQuality = VideoQuality::Medium;
+
+// "low", "medium", "high" or "lossless"; false for anything else.
+bool ParseQuality(const std::string& text, VideoQuality* quality);
+
 // The format for a file name, or nullptr for an extension we do not write;
 // the extension's case does not matter.
 const VideoFormat* VideoFormatFor(const std::string& path);

@@ -19,7 +19,8 @@ const char* const kUsage =
     "       vorlune render --frames N --out DIR [--size WxH] [--every K] [--start-tick T] [--interval MS] [--reference] [--quiet]\n"
     "       vorlune bench [--size WxH] [--frames N] [--scene tower|smiley|cycle] [--reference] [--one-pixel]\n"
     "       vorlune export-art DIR\n"
-    "       vorlune record OUT.mp4|.webm|.webp|.gif [--seconds S | --frames N] [--size WxH] [--fps F] [--start-tick T] [--quiet]\n"
+    "       vorlune record OUT.mp4|.webm|.webp|.gif [--seconds S | --frames N] [--size WxH] [--fps F] [--start-tick T]\n"
+    "                      [--quality low|medium|high|lossless] [--quiet]\n"
     "       vorlune --xscreensaver-add | --xscreensaver-remove  puts Vorlune into XScreenSaver's list, or takes it out\n"
     "       vorlune --version\n";
 }  // namespace

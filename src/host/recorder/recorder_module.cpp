@@ -14,14 +14,15 @@ struct RecorderEncoder {
 namespace {
 void Say(const std::string& text, char* error, size_t errorsize) { std::snprintf(error, errorsize, "%s", text.c_str()); }
 
-RecorderEncoder* Open(const char* path, int width, int height, int fps, char* error, size_t errorsize) {
+RecorderEncoder* Open(const char* path, int width, int height, int fps, int quality, char* error,
+                      size_t errorsize) {
     RecorderEncoder* made = new (std::nothrow) RecorderEncoder;
     if (made == nullptr) {
         Say("not enough memory for the encoder", error, errorsize);
         return nullptr;
     }
     std::string why;
-    if (!made->encoder.Open(path, width, height, fps, &why)) {
+    if (!made->encoder.Open(path, width, height, fps, static_cast<VideoQuality>(quality), &why)) {
         Say(why, error, errorsize);
         delete made;
         return nullptr;
@@ -50,4 +51,4 @@ void Close(RecorderEncoder* made) { delete made; }
 const RecorderApi kApi = {VORLUNE_VERSION, Open, Write, Finish, Frames, Close};
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const RecorderApi* VorluneRecorderV1() { return &kApi; }
+extern "C" __attribute__((visibility("default"))) const RecorderApi* VorluneRecorderV2() { return &kApi; }

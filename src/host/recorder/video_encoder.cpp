@@ -50,7 +50,8 @@ void VideoEncoder::Release() {
     state_ = nullptr;
 }
 
-bool VideoEncoder::Open(const std::string& path, int width, int height, int fps, std::string* error) {
+bool VideoEncoder::Open(const std::string& path, int width, int height, int fps, VideoQuality quality,
+                        std::string* error) {
     const VideoFormat* format = VideoFormatFor(path);
     if (format == nullptr) {
         *error = "cannot tell the format of " + path;
@@ -64,9 +65,12 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
     s.format = format;
     s.width = width;
     s.height = height;
-    const AVCodec* codec = avcodec_find_encoder_by_name(format->codec);
+    // Lossless H.264 is coded in RGB: YUV 4:2:0 would halve the colour.
+    const char* codecname =
+        quality == VideoQuality::Lossless && std::string(format->extension) == ".mp4" ? "libx264rgb" : format->codec;
+    const AVCodec* codec = avcodec_find_encoder_by_name(codecname);
     if (codec == nullptr) {
-        *error = std::string("this FFmpeg has no ") + format->codec + " encoder";
+        *error = std::string("this FFmpeg has no ") + codecname + " encoder";
         return false;
     }
     int code = avformat_alloc_output_context2(&s.muxer, nullptr, format->muxer, temporary_.c_str());
@@ -87,35 +91,47 @@ bool VideoEncoder::Open(const std::string& path, int width, int height, int fps,
     s.codec->time_base = AVRational{1, fps};
     s.codec->framerate = AVRational{fps, 1};
     s.stream->time_base = s.codec->time_base;
-    // The quality settings keep the towers' fine text legible at 1280x720:
-    // x264 at constant quality 18 ("visually lossless" on its scale) with the
-    // fast "veryfast" preset, VP9 at constant quality 30 with real-time speed,
-    // WebP at quality 80, GIF with 256 colours dithered by swscale.
+    // The qualities, chosen on 100 frames of the tower scene at 1920x1080
+    // (bench/record-quality). H.264 with x264's fast "veryfast" preset: a
+    // slower preset or B-frames bought no bytes at the same quality, so the
+    // step is in constant quality: 30, 26 (half the rate of 18, the fine
+    // text still legible), 18 ("visually lossless" on x264's scale), and
+    // for lossless the RGB encoder at quantiser 0. VP9 at real-time speed,
+    // constant quality 42, 36, 30 and its lossless mode on RGB planes. WebP
+    // at quality 50, 70, 80 and lossless on RGBA. GIF: 256 colours
+    // dithered by swscale, always.
     AVDictionary* options = nullptr;
     const std::string extension = format->extension;
+    const int step = static_cast<int>(quality);  // low, medium, high, lossless
+    const char* const kX264Quality[] = {"30", "26", "18", "0"};
+    const char* const kVp9Quality[] = {"42", "36", "30"};
+    const char* const kWebpQuality[] = {"50", "70", "80"};
+    const bool lossless = quality == VideoQuality::Lossless;
     if (extension == ".mp4") {
-        s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        s.codec->pix_fmt = lossless ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
         s.codec->gop_size = fps * 2;
         av_dict_set(&options, "preset", "veryfast", 0);
-        av_dict_set(&options, "crf", "18", 0);
+        av_dict_set(&options, lossless ? "qp" : "crf", kX264Quality[step], 0);
         // One encoding thread, no look-ahead and no B-frames: a frame is
         // encoded as it arrives, so memory stays near render's (with x264's
         // defaults, frame threads and look-ahead held some 80 MiB more at
         // 1280x720) and the one thread keeps pace with drawing.
         av_dict_set(&options, "x264-params", "threads=1:rc-lookahead=0:bframes=0", 0);
     } else if (extension == ".webm") {
-        s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        s.codec->pix_fmt = lossless ? AV_PIX_FMT_GBRP : AV_PIX_FMT_YUV420P;
         s.codec->gop_size = fps * 2;
         s.codec->bit_rate = 0;
-        av_dict_set(&options, "crf", "30", 0);
+        if (lossless) av_dict_set(&options, "lossless", "1", 0);
+        else av_dict_set(&options, "crf", kVp9Quality[step], 0);
         av_dict_set(&options, "deadline", "realtime", 0);
         av_dict_set(&options, "cpu-used", "8", 0);
         av_dict_set(&options, "row-mt", "1", 0);
         av_dict_set(&options, "lag-in-frames", "0", 0);  // no frames held back, as for H.264
         s.codec->thread_count = 2;
     } else if (extension == ".webp") {
-        s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        av_dict_set(&options, "quality", "80", 0);
+        s.codec->pix_fmt = lossless ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_YUV420P;
+        if (lossless) av_dict_set(&options, "lossless", "1", 0);
+        else av_dict_set(&options, "quality", kWebpQuality[step], 0);
         av_dict_set(&options, "loop", "0", 0);
     } else {
         s.codec->pix_fmt = AV_PIX_FMT_RGB8;

@@ -21,7 +21,7 @@ public:
     VideoEncoder& operator=(const VideoEncoder&) = delete;
     ~VideoEncoder();
 
-    bool Open(const std::string& path, int width, int height, int fps, std::string* error);
+    bool Open(const std::string& path, int width, int height, int fps, VideoQuality quality, std::string* error);
     // `rgb` holds height rows of width * 3 bytes, bottom row first (as GL reads them).
     bool Write(const uint8_t* rgb, std::string* error);
     // Drains the encoder, writes the trailer and renames the file into place.
