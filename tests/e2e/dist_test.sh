@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make dist's release, checked as a user would take it: the checksums hold,
-# the zip's Vorlune.scr starts under Wine, the .deb unpacks to the installed
+# the zip's Vorlune.scr starts under Wine, the setup program carries the
+# version (the installer test runs it), the .deb unpacks to the installed
 # tree, the source archive is the project's, and every part carries the one
 # version.
 #   dist_test.sh NATIVE-BUILD WINDOWS-BUILD
@@ -20,7 +21,7 @@ fail() {
   fail "make-dist: $(cat "$work/make-dist.log")"
 version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
-expected="SHA256SUMS Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
+expected="SHA256SUMS Vorlune-$version-setup.exe Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
   vorlune-record_${version}_amd64.deb"
 [ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
   fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
@@ -35,6 +36,11 @@ scrversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 if
   my (undef, undef, $ms, $ls) = unpack("V4", substr($_, $i, 16)); printf "%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16' \
   "$work/zip/Vorlune.scr") || fail "Vorlune.scr has no version resource"
 [ "$scrversion" = "$version" ] || fail "Vorlune.scr says $scrversion, the program $version"
+# The setup program's version resource (its product version, X.Y.Z.0).
+setupversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 if $i < 0;
+  my (undef, undef, undef, undef, $ms, $ls) = unpack("V6", substr($_, $i, 24)); printf "%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16' \
+  "$work/dist/Vorlune-$version-setup.exe") || fail "the setup program has no version resource"
+[ "$setupversion" = "$version" ] || fail "the setup program says $setupversion, the program $version"
 
 # The .debs: their versions, and the tree the saver's unpacks to.
 for package in vorlune vorlune-record; do

@@ -14,6 +14,12 @@ fi
 for f in bin/vorlune share/xscreensaver/config/vorlune.xml share/man/man6/vorlune.6.gz share/applications/vorlune.desktop; do
   [ -s "$prefix/$f" ] || { echo "FAIL: $f not installed" >&2; exit 1; }
 done
+# MATE's and Xfce's daemons run hacks only from /usr/libexec/xscreensaver:
+# under another prefix their theme would be listed and draw nothing.
+if [ "$1" != --tree ] && [ -e "$prefix/share/applications/screensavers" ]; then
+  echo "FAIL: a theme for MATE and Xfce under the prefix $prefix, where their daemons find no hack" >&2
+  exit 1
+fi
 [ -x "$prefix/bin/vorlune" ] || { echo "FAIL: bin/vorlune is not executable" >&2; exit 1; }
 grep -q 'arg="--root"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: the hack entry lacks --root" >&2; exit 1; }
 grep -q 'arg-set="--fps"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: no --fps option" >&2; exit 1; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of Vorlune.scr under Wine on a private Xvfb display.
 #   wine_saver_test.sh CASE WINDOWS-BUILD-DIR [DONATE-URL]
-# CASE: fullscreen | cubemap-missing | preview | bad-preview | settings | settings-commands
+# CASE: fullscreen | cubemap-missing | preview | bad-preview | settings | settings-commands | installer
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
@@ -50,12 +50,103 @@ round_balls() {
       END { print n + 0 }'
 }
 
+# reg_value KEY NAME: a registry value as reg.exe shows it (64-bit view),
+# or nothing when it is not there.
+reg_value() {
+  wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' |
+    awk -v name="$2" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; exit }'
+}
+reg_key_exists() { wine reg query "$1" /reg:64 >/dev/null 2>&1; }
+
 saver_code() {
   wait_for_exit "$saver_pid" "${1:-10}" || fail "the saver did not exit"
   cat "$session_dir/code"
 }
 
 case "$case_name" in
+installer)
+  # The setup program, silent, in a copy of the prefix of this run's own
+  # (it changes the system folder and the registry): the saver lands where
+  # the Screen Saver Settings list finds it and is the chosen one, Installed
+  # apps holds one entry, the installed saver draws; the uninstaller removes
+  # every file and key and gives back the saver chosen before, unless
+  # another was chosen since. Installing twice, or over an older version,
+  # leaves one entry and keeps the saver chosen before the first.
+  setup=$(ls "$build"/Vorlune-*-setup.exe 2>/dev/null | head -n 1)
+  [ -n "$setup" ] || fail "no setup program in $build (makensis from nsis)"
+  version=$(basename "$setup" | sed 's/^Vorlune-\(.*\)-setup\.exe$/\1/')
+  wineserver -k 2>/dev/null || true
+  cp -a "$WINEPREFIX" "$session_dir/prefix"
+  export WINEPREFIX="$session_dir/prefix"
+  c="$WINEPREFIX/drive_c"
+  desktop='HKCU\Control Panel\Desktop'
+  uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlune'
+  ours='C:\windows\system32\Vorlune.scr'
+  wine reg delete "$desktop" /v SCRNSAVE.EXE /f /reg:64 >/dev/null 2>&1 || true
+  # An older setup: the same script at another version.
+  makensis -V1 -DVERSION=0.9.0 -DSCR="$scr" -DREADME="$build/src/host/win32/README.txt" -DOUT="$session_dir/old-setup.exe" \
+    "$build/src/host/win32/installer.nsi" >"$session_dir/makensis.log" 2>&1 || fail "makensis: $(cat "$session_dir/makensis.log")"
+
+  install() { wine "$1" /S >"$session_dir/setup.log" 2>&1 || fail "$(basename "$1") /S failed: $(cat "$session_dir/setup.log")"; }
+  # The uninstaller copies itself away and returns at once: wait for its work.
+  uninstall() {
+    wine "$c/Program Files/Vorlune/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
+    wait_until 60 eval '! reg_key_exists "$uninstall" && [ ! -e "$c/Program Files/Vorlune" ]' ||
+      fail "the uninstaller did not finish: $(ls "$c/Program Files/Vorlune" 2>&1)"
+  }
+  installed() {  # the files and keys one install makes, at version $1
+    cmp -s "$c/windows/system32/Vorlune.scr" "$scr" || fail "no Vorlune.scr in the 64-bit system folder"
+    [ -f "$c/Program Files/Vorlune/Uninstall.exe" ] || fail "no uninstaller"
+    [ "$(reg_value "$desktop" SCRNSAVE.EXE)" = "$ours" ] || fail "the chosen saver is '$(reg_value "$desktop" SCRNSAVE.EXE)'"
+    [ "$(reg_value "$uninstall" DisplayName)" = Vorlune ] || fail "Installed apps: no name"
+    [ "$(reg_value "$uninstall" DisplayVersion)" = "$1" ] || fail "Installed apps: version '$(reg_value "$uninstall" DisplayVersion)', not $1"
+    [ "$(reg_value "$uninstall" Publisher)" = "Vorlune developers" ] || fail "Installed apps: publisher"
+    size=$(reg_value "$uninstall" EstimatedSize)
+    scr_kib=$(($(stat -c %s "$scr") / 1024))
+    [ $((size)) -ge "$scr_kib" ] && [ $((size)) -le $((scr_kib + 1024)) ] || fail "Installed apps: size $size KiB for a $scr_kib KiB saver"
+    [ "$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /reg:64 2>/dev/null | tr -d '\r' | grep -c 'Uninstall\\Vorlune')" = 1 ] ||
+      fail "Installed apps does not hold exactly one Vorlune"
+  }
+  removed() {  # nothing of ours left; the chosen saver is $1 (empty: none)
+    [ ! -e "$c/windows/system32/Vorlune.scr" ] || fail "Vorlune.scr is left in the system folder"
+    [ ! -e "$c/Program Files/Vorlune" ] || fail "the install folder is left"
+    ! reg_key_exists "$uninstall" || fail "the Installed apps entry is left"
+    ! reg_key_exists 'HKCU\Software\Vorlune' || fail "HKCU\Software\Vorlune is left"
+    [ "$(reg_value "$desktop" SCRNSAVE.EXE)" = "$1" ] || fail "the chosen saver is '$(reg_value "$desktop" SCRNSAVE.EXE)', not '$1'"
+  }
+
+  # No saver before; installed twice: one entry, and the installed saver draws.
+  install "$setup"
+  install "$setup"
+  installed "$version"
+  saver_log="$session_dir/installed-saver.log"
+  ( wine "$ours" /s >"$saver_log" 2>&1; echo $? >"$session_dir/code" ) &
+  saver_pid=$!
+  wait_for_window '^Vorlune$' 90 >/dev/null || fail "the installed saver shows no window"
+  moving root 1000 || fail "the installed saver's picture does not move, or is blank"
+  xdotool key space
+  [ "$(saver_code 30)" = 0 ] || fail "a key did not end the installed saver cleanly"
+  uninstall
+  removed ""
+
+  # Another saver chosen; an older version, then this one over it: one
+  # entry, at this version; removing gives back the other saver.
+  other='C:\windows\system32\other.scr'
+  wine reg add "$desktop" /v SCRNSAVE.EXE /d "$other" /f /reg:64 >/dev/null 2>&1
+  install "$session_dir/old-setup.exe"
+  installed 0.9.0
+  install "$setup"
+  installed "$version"
+  uninstall
+  removed "$other"
+
+  # A third saver chosen after installing: removing Vorlune leaves it.
+  install "$setup"
+  third='C:\windows\system32\third.scr'
+  wine reg add "$desktop" /v SCRNSAVE.EXE /d "$third" /f /reg:64 >/dev/null 2>&1
+  uninstall
+  removed "$third"
+  ;;
 fullscreen)
   # It draws moving frames, ignores a one-pixel jitter, and ends on a larger
   # mouse movement or a key press. The saver takes the place of its first
