@@ -32,3 +32,9 @@
 #ifndef GL_MULTISAMPLE
 #define GL_MULTISAMPLE 0x809D
 #endif
+
+// Builds with the shader renderer too: every GL call the scene makes goes
+// through the dispatcher, which picks the renderer chosen at start-up.
+#ifdef VORLUNE_GL_LAYER
+#include "gles/dispatch.h"
+#endif

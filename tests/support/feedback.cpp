@@ -4,7 +4,7 @@
 #include "util/gl.h"
 
 std::vector<CapturedVertex> CaptureVertices(const std::function<void()>& draw) {
-    std::vector<GLfloat> buffer(1 << 16);
+    std::vector<GLfloat> buffer(1 << 18);  // room for the smiley ball, 35 x 35
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

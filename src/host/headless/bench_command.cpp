@@ -24,6 +24,7 @@ int RunBench(const Arguments& args) {
     long long frames = 200;
     std::string scene = "tower";
     bool onepixel = false;
+    Renderer renderer = Renderer::Fixed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--reference") {
@@ -41,6 +42,8 @@ int RunBench(const Arguments& args) {
             if (!ParseSize(value, &width, &height)) throw UsageError{"bench: --size takes WxH from 1x1 to 16384x16384, not '" + value + "'"};
         } else if (option == "--frames") {
             if (!ParseCount(value, 100000000, &frames)) throw UsageError{"bench: --frames takes a whole number from 1, not '" + value + "'"};
+        } else if (option == "--renderer") {
+            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"bench: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--scene") {
             if (value != "tower" && value != "smiley" && value != "cycle") throw UsageError{"bench: --scene takes tower, smiley or cycle, not '" + value + "'"};
             scene = value;
@@ -52,7 +55,7 @@ int RunBench(const Arguments& args) {
     VirtualWindow window;
     InstallVirtualClock(FinishFrame);
     std::string error;
-    if (!window.Open(width, height, 0, 20, &error)) {
+    if (!window.Open(width, height, 0, 20, &error, renderer)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }

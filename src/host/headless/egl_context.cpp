@@ -28,6 +28,7 @@ bool SurfaceHasStorage(int width, int height) {
 
 void EglContext::Destroy() {
     if (display_ == nullptr) return;
+    vgl::StopRenderer();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != nullptr) eglDestroyContext(display_, context_);
     if (surface_ != nullptr) eglDestroySurface(display_, surface_);
@@ -37,7 +38,8 @@ void EglContext::Destroy() {
     display_ = surface_ = context_ = nullptr;
 }
 
-bool EglContext::Create(int width, int height, std::string* error) {
+bool EglContext::Create(int width, int height, std::string* error, Renderer renderer) {
+    const bool gles = renderer == Renderer::Gles;
     const char* clientextensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (clientextensions == nullptr || std::strstr(clientextensions, "EGL_MESA_platform_surfaceless") == nullptr) {
         *error = "no EGL with the surfaceless platform (install Mesa's libegl-mesa0)";
@@ -55,17 +57,19 @@ bool EglContext::Create(int width, int height, std::string* error) {
         return false;
     }
     display_ = display;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        *error = "EGL offers no desktop OpenGL";
+    if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        *error = gles ? "OpenGL ES 3.0 is not available: EGL offers no OpenGL ES" : "EGL offers no desktop OpenGL";
         return false;
     }
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+    const EGLint renderable = gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT;
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, renderable,
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
                                  EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) {
-        *error = "no EGL configuration with RGBA 8, depth 24 and stencil 8";
+        *error = gles ? "OpenGL ES 3.0 is not available: no EGL configuration for it with RGBA 8, depth 24 and stencil 8"
+                      : "no EGL configuration with RGBA 8, depth 24 and stencil 8";
         return false;
     }
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
@@ -75,12 +79,14 @@ bool EglContext::Create(int width, int height, std::string* error) {
         *error = "cannot create an off-screen surface of " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
-    // No version or profile requested: Mesa then gives its compatibility
-    // profile, which keeps the fixed-function pipeline.
-    context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    // For the fixed-function renderer no version or profile: Mesa then
+    // gives its compatibility profile, which keeps the fixed-function
+    // pipeline.
+    const EGLint es3[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, gles ? es3 : nullptr);
     if (context_ == EGL_NO_CONTEXT) {
         context_ = nullptr;
-        *error = "cannot create an OpenGL context";
+        *error = gles ? "OpenGL ES 3.0 is not available: EGL cannot create its context" : "cannot create an OpenGL context";
         return false;
     }
     if (!eglMakeCurrent(display, surface_, surface_, context_)) {
@@ -89,6 +95,11 @@ bool EglContext::Create(int width, int height, std::string* error) {
     }
     if (!SurfaceHasStorage(width, height)) {
         *error = "not enough memory for " + std::to_string(width) + "x" + std::to_string(height) + " frames";
+        return false;
+    }
+    std::string why;
+    if (!vgl::UseRenderer(renderer, &why)) {
+        *error = "OpenGL ES 3.0 is not available: " + why;
         return false;
     }
     return true;

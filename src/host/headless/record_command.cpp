@@ -81,6 +81,7 @@ int RunRecord(const Arguments& args) {
     uint32_t starttick = 0;
     bool quiet = false;
     VideoQuality quality = kDefaultQuality;
+    Renderer renderer = Renderer::Fixed;
     std::string qualitytext;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -94,7 +95,8 @@ int RunRecord(const Arguments& args) {
             continue;
         }
         if (option != "--frames" && option != "--seconds" && option != "--fps" && option != "--size" &&
-            option != "--start-tick" && option != "--quality")
+            option != "--start-tick" && option != "--quality" &&
+            option != "--renderer")
             throw UsageError{"record: unknown option '" + option + "'"};
         if (i + 1 >= args.size()) throw UsageError{"record: " + option + " needs a value"};
         const std::string& value = args[++i];
@@ -106,6 +108,8 @@ int RunRecord(const Arguments& args) {
             haveseconds = true;
         } else if (option == "--fps") {
             if (!ParseCount(value, 120, &fps)) throw UsageError{"record: --fps takes 1 to 120, not '" + value + "'"};
+        } else if (option == "--renderer") {
+            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"record: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--quality") {
             if (!ParseQuality(value, &quality))
                 throw UsageError{"record: --quality takes low, medium, high or lossless, not '" + value + "'"};
@@ -146,7 +150,7 @@ int RunRecord(const Arguments& args) {
     VirtualWindow window;
     InstallVirtualClock(NoPresent);
     // The interval is not used: each call below gives its own tick.
-    if (!window.Open(width, height, starttick, 20, &error)) {
+    if (!window.Open(width, height, starttick, 20, &error, renderer)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }

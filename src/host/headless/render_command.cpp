@@ -90,6 +90,7 @@ bool MakeFolder(const std::string& path, std::string* error) {
 int RunRender(const Arguments& args) {
     uint32_t starttick = 0, interval = 20;
     bool quiet = false;
+    Renderer renderer = Renderer::Fixed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--reference") {
@@ -115,6 +116,8 @@ int RunRender(const Arguments& args) {
             if (!ParseSize(value, &run.width, &run.height)) throw UsageError{"render: --size takes WxH from 1x1 to 16384x16384, not '" + value + "'"};
         } else if (option == "--start-tick") {
             if (!ParseTick(value, &starttick)) throw UsageError{"render: --start-tick takes 0 to 4294967295, not '" + value + "'"};
+        } else if (option == "--renderer") {
+            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"render: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--interval") {
             if (!ParseCount(value, 60000, &number)) throw UsageError{"render: --interval takes milliseconds from 1 to 60000, not '" + value + "'"};
             interval = uint32_t(number);
@@ -130,7 +133,7 @@ int RunRender(const Arguments& args) {
     VirtualWindow window;
     run.window = &window;
     InstallVirtualClock(PresentToFile);
-    if (!window.Open(run.width, run.height, starttick, interval, &error)) {
+    if (!window.Open(run.width, run.height, starttick, interval, &error, renderer)) {
         std::fprintf(stderr, "vorlune: %s\n", error.c_str());
         return 1;
     }

@@ -14,8 +14,9 @@ uint32_t virtualtick = 0;
 uint32_t ReadVirtualClock() { return virtualtick; }
 }  // namespace
 
-bool VirtualWindow::Open(int width, int height, uint32_t starttick, uint32_t interval, std::string* error) {
-    if (!context_.Create(width, height, error)) return false;
+bool VirtualWindow::Open(int width, int height, uint32_t starttick, uint32_t interval, std::string* error,
+                         Renderer renderer) {
+    if (!context_.Create(width, height, error, renderer)) return false;
     start_ = starttick;
     interval_ = interval;
     virtualtick = starttick;

@@ -13,7 +13,8 @@ public:
     // Creates the context and does what window creation does for the saver:
     // the cube-map check (its failure is reported on stderr and the run goes
     // on, untextured, like the saver), viewport, textures and render state.
-    bool Open(int width, int height, uint32_t starttick, uint32_t interval, std::string* error);
+    bool Open(int width, int height, uint32_t starttick, uint32_t interval, std::string* error,
+              Renderer renderer = Renderer::Fixed);
     // Advances the clock to the next timer message and runs DrawScene.
     void Timer();
     // The next timer message, at the given tick instead of the interval's.

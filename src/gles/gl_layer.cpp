@@ -1,0 +1,469 @@
+#include "gles/gl_layer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gles/gpu_batch.h"
+#include "gles/matrix.h"
+#include "gles/per_vertex.h"
+#include "gles/sphere.h"
+
+namespace gles {
+namespace {
+// OpenGL 1.x's names for what OpenGL ES does not have.
+enum : unsigned {
+    kQuads = 0x0007, kQuadStrip = 0x0008, kPolygon = 0x0009,
+    kMatrixMode = 0x0BA0, kModelView = 0x1700, kProjection = 0x1701, kModelViewMatrix = 0x0BA6,
+    kProjectionMatrix = 0x0BA7,
+    kLighting = 0x0B50, kLight0 = 0x4000, kFog = 0x0B60, kAlphaTest = 0x0BC0, kTexture2D = 0x0DE1,
+    kTextureCubeMap = 0x8513, kTextureGenS = 0x0C60, kTextureGenT = 0x0C61, kTextureGenR = 0x0C62,
+    kNormalize = 0x0BA1, kMultisample = 0x809D,
+    kAmbient = 0x1200, kDiffuse = 0x1201, kSpecular = 0x1202, kPosition = 0x1203, kEmission = 0x1600,
+    kShininess = 0x1601, kAmbientAndDiffuse = 0x1602,
+    kFogDensity = 0x0B62, kFogStart = 0x0B63, kFogEnd = 0x0B64, kFogMode = 0x0B65, kFogColour = 0x0B66,
+    kFlat = 0x1D00, kClamp = 0x2900, kTextureGenMode = 0x2500, kReflectionMap = 0x8512,
+    kAlways = 0x0207,
+};
+
+struct Layer {
+    // Matrices: the stacks' tops are the current matrices.
+    std::vector<Matrix4> modelview{Identity()}, projection{Identity()};
+    unsigned matrixmode = kModelView;
+    bool normalmatrixstale = true;
+    float normalmatrix[9] = {};
+    // The current vertex attributes.
+    float colour[4] = {1, 1, 1, 1};
+    float normal[3] = {0, 0, 1};
+    float texcoord[2] = {0, 0};
+    // Enables the CPU stage reads, and what it computes with.
+    bool lighting = false, light0 = false, texgen[3] = {false, false, false}, texture2d = false, cubemap = false;
+    bool fog = false, alphatest = false, flat = false;
+    LightingModel lit;
+    unsigned fogmode = 0x0800;  // GL_EXP
+    float fogstart = 0, fogend = 1, fogdensity = 1, fogcolour[4] = {0, 0, 0, 0};
+    unsigned alphafunction = kAlways;
+    float alphareference = 0;
+    // OpenGL ES state, as last set, so that repeats send nothing.
+    bool blend = false, depthtest = false, scissortest = false;
+    unsigned blendsource = GL_ONE, blenddestination = GL_ZERO, depthfunction = GL_LESS;
+    std::map<unsigned long long, int> texparameters;  // (texture, name) -> value
+    unsigned bound2d = 0, boundcube = 0;
+    int viewport[4] = {0, 0, 0, 0};
+    // The primitive being gathered between Begin and End.
+    unsigned mode = 0;
+    bool inside = false;
+    std::vector<BatchVertex> primitive;
+    std::string extensions;
+    std::vector<unsigned char> readback;
+    std::map<std::pair<int, int>, std::vector<std::vector<SphereVertex>>> spheres;
+};
+Layer* layer = nullptr;
+
+Matrix4& Current() { return layer->matrixmode == kProjection ? layer->projection.back() : layer->modelview.back(); }
+std::vector<Matrix4>& CurrentStack() {
+    return layer->matrixmode == kProjection ? layer->projection : layer->modelview;
+}
+void MatrixChanged() {
+    if (layer->matrixmode != kProjection) layer->normalmatrixstale = true;
+}
+
+// The state the shaders draw the next triangles with.
+void UpdateDrawState() {
+    DrawState s;
+    const float* p = layer->projection.back().m;
+    for (int i = 0; i < 16; ++i) s.projection[i] = p[i];
+    s.texturemode = layer->cubemap ? 2 : layer->texture2d ? 1 : 0;
+    s.flat = layer->flat;
+    s.alphafunction = layer->alphatest ? int(layer->alphafunction) : int(kAlways);
+    s.alphareference = layer->alphareference;
+    s.fogmode = layer->fog ? int(layer->fogmode) : 0;
+    s.fogstart = layer->fogstart, s.fogend = layer->fogend, s.fogdensity = layer->fogdensity;
+    for (int i = 0; i < 4; ++i) s.fogcolour[i] = layer->fogcolour[i];
+    UseDrawState(s);
+}
+
+// Sets an OpenGL ES capability, sending the batch first when it changes.
+void SetCapability(bool* cached, bool on, GLenum capability) {
+    if (*cached == on) return;
+    SendBatch();
+    *cached = on;
+    if (on) glEnable(capability);
+    else glDisable(capability);
+}
+
+// The triangles of a finished primitive, each ending on the vertex whose
+// colour OpenGL 1.x gives a flat-shaded polygon: the last of a quad (4i+4),
+// of a strip's triangle or quad, or of a fan's triangle; a polygon's first.
+// A quad splits as (0, 1, 3) and (1, 2, 3).
+void Assemble() {
+    const std::vector<BatchVertex>& v = layer->primitive;
+    const size_t n = v.size();
+    switch (layer->mode) {
+        case GL_TRIANGLES:
+            for (size_t i = 0; i + 2 < n; i += 3) AddTriangle(v[i], v[i + 1], v[i + 2]);
+            break;
+        case GL_TRIANGLE_STRIP:
+            for (size_t i = 0; i + 2 < n; ++i) {
+                if (i % 2 == 0) AddTriangle(v[i], v[i + 1], v[i + 2]);
+                else AddTriangle(v[i + 1], v[i], v[i + 2]);
+            }
+            break;
+        case GL_TRIANGLE_FAN:
+            for (size_t i = 1; i + 1 < n; ++i) AddTriangle(v[0], v[i], v[i + 1]);
+            break;
+        case kQuads:
+            for (size_t i = 0; i + 3 < n; i += 4) {
+                AddTriangle(v[i], v[i + 1], v[i + 3]);
+                AddTriangle(v[i + 1], v[i + 2], v[i + 3]);
+            }
+            break;
+        case kQuadStrip:
+            // Quad k is 2k, 2k+1, 2k+3, 2k+2; its colour vertex is 2k+3.
+            for (size_t i = 0; i + 3 < n; i += 2) {
+                AddTriangle(v[i], v[i + 1], v[i + 3]);
+                AddTriangle(v[i + 2], v[i], v[i + 3]);
+            }
+            break;
+        case kPolygon:
+            for (size_t i = 1; i + 1 < n; ++i) AddTriangle(v[i], v[i + 1], v[0]);
+            break;
+        default:
+            break;  // points and lines: the scene draws none
+    }
+}
+}  // namespace
+
+bool Start(std::string* error) {
+    Stop();
+    layer = new Layer;
+    if (!StartBatch(error)) {
+        Stop();
+        return false;
+    }
+    glGetIntegerv(GL_VIEWPORT, layer->viewport);
+    // OpenGL ES starts with these off and at these values too; the cache
+    // starts from them.
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDepthFunc(GL_LESS);
+    const char* theirs = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    layer->extensions = std::string(theirs != nullptr ? theirs : "") + " GL_EXT_texture_cube_map";
+    UpdateDrawState();
+    return true;
+}
+
+void Stop() {
+    if (layer == nullptr) return;
+    StopBatch();
+    delete layer;
+    layer = nullptr;
+}
+
+void Begin(unsigned mode) {
+    layer->mode = mode;
+    layer->inside = true;
+    layer->primitive.clear();
+    UpdateDrawState();
+}
+
+void End() {
+    layer->inside = false;
+    Assemble();
+    layer->primitive.clear();
+}
+
+void Vertex(float x, float y, float z) {
+    if (layer->normalmatrixstale) {
+        NormalMatrix(layer->modelview.back(), layer->normalmatrix);
+        layer->normalmatrixstale = false;
+    }
+    const float object[3] = {x, y, z};
+    BatchVertex v;
+    float w = 1.0f;
+    TransformPoint(layer->modelview.back(), object, v.eye, &w);
+    float eyenormal[3];
+    TransformNormal(layer->normalmatrix, layer->normal, eyenormal);
+    if (layer->lighting && layer->light0) {
+        LightVertex(layer->lit, v.eye, eyenormal, v.colour);
+    } else if (layer->lighting) {
+        LightVertexUnlit(layer->lit, v.colour);
+    } else {
+        for (int i = 0; i < 4; ++i) v.colour[i] = layer->colour[i];
+    }
+    float reflection[3] = {0, 0, 0};
+    if (layer->texgen[0] || layer->texgen[1] || layer->texgen[2]) ReflectionVector(v.eye, eyenormal, reflection);
+    v.coord[0] = layer->texgen[0] ? reflection[0] : layer->texcoord[0];
+    v.coord[1] = layer->texgen[1] ? reflection[1] : layer->texcoord[1];
+    v.coord[2] = layer->texgen[2] ? reflection[2] : 0.0f;
+    layer->primitive.push_back(v);
+}
+
+void Normal(float x, float y, float z) {
+    layer->normal[0] = x, layer->normal[1] = y, layer->normal[2] = z;
+}
+void TexCoord(float s, float t) { layer->texcoord[0] = s, layer->texcoord[1] = t; }
+void Color(float r, float g, float b, float a) {
+    layer->colour[0] = r, layer->colour[1] = g, layer->colour[2] = b, layer->colour[3] = a;
+}
+
+void MatrixMode(unsigned mode) { layer->matrixmode = mode; }
+void LoadIdentity() {
+    Current() = Identity();
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
+void LoadMatrix(const float m[16]) {
+    for (int i = 0; i < 16; ++i) Current().m[i] = m[i];
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
+void MultMatrix(const float m[16]) {
+    Matrix4 right;
+    for (int i = 0; i < 16; ++i) right.m[i] = m[i];
+    Current() = Multiply(Current(), right);
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
+// OpenGL 1.x's stacks hold at least 32 model-view and 2 projection
+// matrices; deeper pushes and pops of the last are errors, ignored here.
+void PushMatrix() {
+    std::vector<Matrix4>& stack = CurrentStack();
+    if (stack.size() < 32) stack.push_back(stack.back());
+}
+void PopMatrix() {
+    std::vector<Matrix4>& stack = CurrentStack();
+    if (stack.size() > 1) stack.pop_back();
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
+
+bool GetFloat(unsigned name, float* values) {
+    if (name != kModelViewMatrix && name != kProjectionMatrix) return false;
+    const Matrix4& m = name == kModelViewMatrix ? layer->modelview.back() : layer->projection.back();
+    for (int i = 0; i < 16; ++i) values[i] = m.m[i];
+    return true;
+}
+
+bool GetInteger(unsigned name, int* values) {
+    if (name == kMatrixMode) {
+        values[0] = int(layer->matrixmode);
+        return true;
+    }
+    if (name == GL_VIEWPORT) {
+        for (int i = 0; i < 4; ++i) values[i] = layer->viewport[i];
+        return true;
+    }
+    return false;
+}
+
+void Enable(unsigned capability, bool on) {
+    switch (capability) {
+        case kLighting: layer->lighting = on; break;
+        case kLight0: layer->light0 = on; break;
+        case kTextureGenS: layer->texgen[0] = on; break;
+        case kTextureGenT: layer->texgen[1] = on; break;
+        case kTextureGenR: layer->texgen[2] = on; break;
+        case kTexture2D: layer->texture2d = on; break;
+        case kTextureCubeMap: layer->cubemap = on; break;
+        case kFog: layer->fog = on; break;
+        case kAlphaTest: layer->alphatest = on; break;
+        case GL_BLEND: SetCapability(&layer->blend, on, GL_BLEND); break;
+        case GL_DEPTH_TEST: SetCapability(&layer->depthtest, on, GL_DEPTH_TEST); break;
+        case GL_SCISSOR_TEST: SetCapability(&layer->scissortest, on, GL_SCISSOR_TEST); break;
+        case kNormalize: case kMultisample: default:
+            break;  // unit normals and rigid matrices here; multisampling is the surface's
+    }
+    UpdateDrawState();
+}
+
+void Light(unsigned light, unsigned name, const float* v) {
+    if (light != kLight0) return;  // the scene lights with one
+    LightingModel& lit = layer->lit;
+    switch (name) {
+        case kAmbient: for (int i = 0; i < 4; ++i) lit.lightambient[i] = v[i]; break;
+        case kDiffuse: for (int i = 0; i < 4; ++i) lit.lightdiffuse[i] = v[i]; break;
+        case kSpecular: for (int i = 0; i < 4; ++i) lit.lightspecular[i] = v[i]; break;
+        case kPosition: {
+            // Kept in eye coordinates: the model-view matrix at this call
+            // carries it there, as in OpenGL 1.x. A point (w != 0) or a
+            // direction (w = 0).
+            const float* m = layer->modelview.back().m;
+            float eye[4];
+            for (int row = 0; row < 4; ++row)
+                eye[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
+            lit.directional = eye[3] == 0.0f;
+            for (int i = 0; i < 3; ++i) lit.lightposition[i] = lit.directional ? eye[i] : eye[i] / eye[3];
+            break;
+        }
+        default: break;
+    }
+}
+
+void Material(unsigned, unsigned name, const float* v) {
+    LightingModel& lit = layer->lit;
+    if (name == kAmbient || name == kAmbientAndDiffuse)
+        for (int i = 0; i < 4; ++i) lit.materialambient[i] = v[i];
+    if (name == kDiffuse || name == kAmbientAndDiffuse)
+        for (int i = 0; i < 4; ++i) lit.materialdiffuse[i] = v[i];
+    if (name == kSpecular)
+        for (int i = 0; i < 4; ++i) lit.materialspecular[i] = v[i];
+    if (name == kEmission)
+        for (int i = 0; i < 4; ++i) lit.materialemission[i] = v[i];
+    if (name == kShininess) lit.shininess = v[0];
+}
+
+void Fog(unsigned name, const float* v) {
+    switch (name) {
+        case kFogMode: layer->fogmode = unsigned(v[0]); break;
+        case kFogDensity: layer->fogdensity = v[0]; break;
+        case kFogStart: layer->fogstart = v[0]; break;
+        case kFogEnd: layer->fogend = v[0]; break;
+        case kFogColour: for (int i = 0; i < 4; ++i) layer->fogcolour[i] = v[i]; break;
+        default: break;
+    }
+    UpdateDrawState();
+}
+
+// Fog is computed per fragment from a per-vertex distance whatever the
+// hint; the perspective-correction hint has no meaning for shaders.
+void Hint(unsigned, unsigned) {}
+
+void ShadeModel(unsigned mode) {
+    layer->flat = mode == kFlat;
+    UpdateDrawState();
+}
+
+void AlphaFunc(unsigned function, float reference) {
+    layer->alphafunction = function;
+    layer->alphareference = std::fmin(std::fmax(reference, 0.0f), 1.0f);
+    UpdateDrawState();
+}
+
+void BlendFunc(unsigned source, unsigned destination) {
+    if (source == layer->blendsource && destination == layer->blenddestination) return;
+    SendBatch();
+    layer->blendsource = source, layer->blenddestination = destination;
+    glBlendFunc(source, destination);
+}
+
+void DepthFunc(unsigned function) {
+    if (function == layer->depthfunction) return;
+    SendBatch();
+    layer->depthfunction = function;
+    glDepthFunc(function);
+}
+
+// Reflection-map generation is the one mode the scene asks for.
+void TexGen(unsigned, unsigned name, int value) { (void)(name == kTextureGenMode && value == int(kReflectionMap)); }
+
+void Clear(unsigned mask) {
+    SendBatch();
+    glClear(mask);
+}
+
+void ClearDepth(double depth) { glClearDepthf(float(depth)); }
+
+void Viewport(int x, int y, int width, int height) {
+    SendBatch();
+    layer->viewport[0] = x, layer->viewport[1] = y, layer->viewport[2] = width, layer->viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+void Scissor(int x, int y, int width, int height) {
+    SendBatch();
+    glScissor(x, y, width, height);
+}
+
+// 2D textures live on unit 0 and cube maps on unit 1 (see gpu_batch); a
+// call about a cube map is made with unit 1 active.
+void BindTexture(unsigned target, unsigned name) {
+    unsigned* bound = target == GL_TEXTURE_CUBE_MAP ? &layer->boundcube : &layer->bound2d;
+    if (*bound == name) return;
+    SendBatch();
+    *bound = name;
+    if (target == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE1);
+    glBindTexture(target, name);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// GL_CLAMP clamps to the border colour's half-way at the edge in OpenGL
+// 1.x; OpenGL ES has no border colour, so it becomes edge clamping: the
+// outermost half texel of each face repeats instead of fading towards the
+// (black) border.
+void TexParameter(unsigned target, unsigned name, int value) {
+    if (value == int(kClamp)) value = GL_CLAMP_TO_EDGE;
+    const bool cube = target == GL_TEXTURE_CUBE_MAP;
+    const unsigned long long key = (static_cast<unsigned long long>(cube ? layer->boundcube : layer->bound2d) << 32) |
+                                   (static_cast<unsigned long long>(cube) << 31) | name;
+    const auto known = layer->texparameters.find(key);
+    if (known != layer->texparameters.end() && known->second == value) return;
+    SendBatch();
+    layer->texparameters[key] = value;
+    if (cube) glActiveTexture(GL_TEXTURE1);
+    glTexParameteri(target, name, value);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void TexImage2D(unsigned target, int level, int internalformat, int width, int height, int border, unsigned format,
+                unsigned type, const void* pixels) {
+    SendBatch();
+    const bool cube = target != GL_TEXTURE_2D;
+    if (cube) glActiveTexture(GL_TEXTURE1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Sphere(double radius, int slices, int stacks) {
+    // The scene draws one size of ball: its strips are made once.
+    auto& strips = layer->spheres[{slices, stacks}];
+    if (strips.empty() || strips[0][0].position[2] != float(radius)) strips = TexturedSphere(radius, slices, stacks);
+    for (const std::vector<SphereVertex>& strip : strips) {
+        Begin(kQuadStrip);
+        for (const SphereVertex& v : strip) {
+            Normal(v.normal[0], v.normal[1], v.normal[2]);
+            TexCoord(v.texcoord[0], v.texcoord[1]);
+            Vertex(v.position[0], v.position[1], v.position[2]);
+        }
+        End();
+    }
+}
+
+void Flush() { SendBatch(); }
+
+void ReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
+    SendBatch();
+    if (format != GL_RGB || type != GL_UNSIGNED_BYTE) {
+        glReadPixels(x, y, width, height, format, type, pixels);
+        return;
+    }
+    // Rows of RGB as the caller's pack alignment lays them out.
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    layer->readback.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, layer->readback.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    const size_t rowbytes = (size_t(width) * 3 + size_t(alignment) - 1) / size_t(alignment) * size_t(alignment);
+    auto* out = static_cast<unsigned char*>(pixels);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* from = &layer->readback[size_t(row) * size_t(width) * 4];
+        unsigned char* to = out + size_t(row) * rowbytes;
+        for (int column = 0; column < width; ++column) {
+            to[column * 3 + 0] = from[column * 4 + 0];
+            to[column * 3 + 1] = from[column * 4 + 1];
+            to[column * 3 + 2] = from[column * 4 + 2];
+        }
+    }
+}
+
+const char* Extensions() { return layer->extensions.c_str(); }
+
+}  // namespace gles

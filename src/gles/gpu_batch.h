@@ -1,0 +1,43 @@
+// gpu_batch: the OpenGL ES side of the layer: one shader program, one
+// vertex buffer, and the state a draw call depends on. Triangles gather in
+// the batch while that state stays the same; a change sends them first.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace gles {
+
+// A vertex as the shaders take it, its per-vertex work done: its eye-space
+// position, its colour (lit, or the current colour) and its texture
+// coordinates (s, t, and r for the cube map).
+struct BatchVertex {
+    float eye[3];
+    float colour[4];
+    float coord[3];
+};
+
+// What the shaders and the GPU's fixed stages need to draw a triangle.
+struct DrawState {
+    float projection[16] = {};
+    int texturemode = 0;  // 0 none, 1 the bound 2D texture, 2 the bound cube map
+    bool flat = false;    // flat shading: the triangle's last vertex colours it
+    int alphafunction = 0x0207;  // GL_ALWAYS when the alpha test is off
+    float alphareference = 0.0f;
+    int fogmode = 0;  // 0 off, else GL_LINEAR, GL_EXP or GL_EXP2
+    float fogstart = 0.0f, fogend = 1.0f, fogdensity = 1.0f;
+    float fogcolour[4] = {};
+    bool operator==(const DrawState& other) const;
+};
+
+bool StartBatch(std::string* error);
+void StopBatch();
+// The state the next triangles are drawn with; sends the batch first if it
+// differs from theirs.
+void UseDrawState(const DrawState& state);
+// Adds a triangle; its last vertex gives a flat triangle its colour.
+void AddTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+// Sends the gathered triangles in one draw call.
+void SendBatch();
+bool BatchEmpty();
+
+}  // namespace gles

@@ -1,0 +1,24 @@
+// matrix: OpenGL 1.x's matrix operations on column-major 4x4 float
+// matrices, as the fixed-function pipeline defines them (each operation
+// multiplies the current matrix on the right), and the two GLU ones the
+// scene uses. Pure arithmetic: no GL.
+#pragma once
+
+struct Matrix4 {
+    float m[16];  // column-major: m[column * 4 + row], as glLoadMatrixf takes it
+};
+
+Matrix4 Identity();
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b);  // a * b
+Matrix4 Translation(float x, float y, float z);
+Matrix4 Scaling(float x, float y, float z);
+Matrix4 Rotation(float degrees, float x, float y, float z);  // about the axis (x, y, z), normalised
+Matrix4 Perspective(double fovydegrees, double aspect, double znear, double zfar);
+Matrix4 LookAt(double eyex, double eyey, double eyez, double centrex, double centrey, double centrez, double upx,
+               double upy, double upz);
+
+// p' = M p for a point (w = 1), and the w it gets.
+void TransformPoint(const Matrix4& matrix, const float in[3], float out[3], float* w);
+// The normal matrix: the inverse transpose of the upper 3x3 (row-major
+// 3x3 here), which carries normals into eye space.
+void NormalMatrix(const Matrix4& matrix, float out[9]);

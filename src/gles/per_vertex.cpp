@@ -1,0 +1,47 @@
+#include "gles/per_vertex.h"
+
+#include <cmath>
+
+namespace {
+float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
+float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+void Normalise(float v[3]) {
+    const float length = std::sqrt(Dot(v, v));
+    if (length > 0.0f)
+        for (int i = 0; i < 3; ++i) v[i] /= length;
+}
+}  // namespace
+
+void TransformNormal(const float n[9], const float normal[3], float out[3]) {
+    for (int row = 0; row < 3; ++row) out[row] = n[row * 3] * normal[0] + n[row * 3 + 1] * normal[1] + n[row * 3 + 2] * normal[2];
+}
+
+void LightVertex(const LightingModel& m, const float eye[3], const float normal[3], float colour[4]) {
+    float tolight[3];
+    for (int i = 0; i < 3; ++i) tolight[i] = m.directional ? m.lightposition[i] : m.lightposition[i] - eye[i];
+    Normalise(tolight);
+    const float diffuse = std::fmax(Dot(normal, tolight), 0.0f);
+    float specular = 0.0f;
+    if (diffuse > 0.0f) {
+        float half[3] = {tolight[0], tolight[1], tolight[2] + 1.0f};
+        Normalise(half);
+        specular = std::pow(std::fmax(Dot(normal, half), 0.0f), m.shininess);
+    }
+    for (int i = 0; i < 3; ++i)
+        colour[i] = Clamp01(m.materialemission[i] + m.materialambient[i] * m.sceneambient[i] +
+                            m.materialambient[i] * m.lightambient[i] + diffuse * m.materialdiffuse[i] * m.lightdiffuse[i] +
+                            specular * m.materialspecular[i] * m.lightspecular[i]);
+    colour[3] = Clamp01(m.materialdiffuse[3]);
+}
+
+void LightVertexUnlit(const LightingModel& m, float colour[4]) {
+    for (int i = 0; i < 3; ++i) colour[i] = Clamp01(m.materialemission[i] + m.materialambient[i] * m.sceneambient[i]);
+    colour[3] = Clamp01(m.materialdiffuse[3]);
+}
+
+void ReflectionVector(const float eye[3], const float normal[3], float r[3]) {
+    float u[3] = {eye[0], eye[1], eye[2]};
+    Normalise(u);
+    const float nu = Dot(normal, u);
+    for (int i = 0; i < 3; ++i) r[i] = u[i] - 2.0f * normal[i] * nu;
+}

@@ -1,0 +1,32 @@
+// per_vertex: OpenGL 1.x's per-vertex equations, on the CPU: the eye-space
+// normal, the lit colour of a vertex (one light, one-sided, viewer at
+// infinity, no attenuation or spotlight: the scene's use) and the
+// reflection-map texture coordinates. Pure arithmetic.
+#pragma once
+
+struct LightingModel {
+    float sceneambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};  // the light model's ambient
+    float lightambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float lightdiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float lightspecular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float lightposition[3] = {0.0f, 0.0f, 1.0f};  // eye space: a point, or a direction
+    bool directional = true;
+    float materialambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    float materialdiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    float materialspecular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float materialemission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float shininess = 0.0f;
+};
+
+// n' = N n, with N the normal matrix (row-major 3x3).
+void TransformNormal(const float normalmatrix[9], const float normal[3], float out[3]);
+
+// c = e + a_m a_s + a_m a_l + max(n.L, 0) d_m d_l + [n.L > 0] max(n.h, 0)^s s_m s_l,
+// each part clamped to [0, 1]; alpha is the material's diffuse alpha.
+// L is the unit vector from the vertex to the light, h = normalise(L + (0, 0, 1)).
+void LightVertex(const LightingModel& model, const float eye[3], const float normal[3], float colour[4]);
+// Lighting on with the light off: c = e + a_m a_s.
+void LightVertexUnlit(const LightingModel& model, float colour[4]);
+
+// r = u - 2 n (n . u), u the unit vector from the eye to the vertex.
+void ReflectionVector(const float eye[3], const float normal[3], float r[3]);
