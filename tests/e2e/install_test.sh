@@ -24,7 +24,8 @@ fi
 grep -q 'arg="--root"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: the hack entry lacks --root" >&2; exit 1; }
 grep -q 'arg-set="--fps"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: no --fps option" >&2; exit 1; }
 version=$("$prefix/bin/vorlune" --version)
-zcat "$prefix/share/man/man6/vorlune.6.gz" | grep -q "^\.TH VORLUNE 6 .*\"Vorlune ${version#vorlune }\"" ||
+# grep reads everything (no -q), so that zcat never writes into a closed pipe.
+zcat "$prefix/share/man/man6/vorlune.6.gz" | grep "^\.TH VORLUNE 6 .*\"Vorlune ${version#vorlune }\"" >/dev/null ||
   { echo "FAIL: the man page does not carry the program's version ($version)" >&2; exit 1; }
 "$prefix/bin/vorlune" --help | grep -q -- '--window-id' || { echo "FAIL: the installed program does not run" >&2; exit 1; }
 echo "PASS: install"

@@ -43,8 +43,12 @@ codecs='lib(avcodec|avformat|avutil|swscale)'
 dpkg-deb -f "$recorder" Depends | grep -qE "$codecs" || fail "the recorder does not depend on FFmpeg"
 dpkg-deb -f "$recorder" Depends | grep -qF "vorlune (= $version)" || fail "the recorder does not depend on this saver"
 [ "$(dpkg-deb -f "$recorder" Version)" = "$version" ] || fail "the two packages' versions differ"
+# The listing goes to a file first: a grep -q that stops at the match would
+# leave dpkg-deb writing into a closed pipe, a failure under pipefail that
+# only a busy machine shows.
+dpkg-deb -c "$recorder" >"$work/recorder-contents"
 for f in usr/share/doc/vorlune-record/copyright usr/share/doc/vorlune-record/changelog.gz; do
-  dpkg-deb -c "$recorder" | grep -q " \./$f\$" || fail "the recorder's .deb lacks $f"
+  grep -q " \./$f\$" "$work/recorder-contents" || fail "the recorder's .deb lacks $f"
 done
 
 # Unpacked as installed: record from the saver's tree alone says what to
