@@ -1,6 +1,7 @@
 #include "gles/gl_layer.h"
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <map>
@@ -139,6 +140,12 @@ void Assemble() {
 
 bool Start(std::string* error) {
     Stop();
+    // Mesa's software rasteriser mallocs and frees each draw's vertices;
+    // the batches here make those blocks large, and glibc would hand the
+    // freed top of the heap back to the system after every draw, only to
+    // fault the pages in again for the next (a sixth of the CPU time at
+    // 320x240). Keeping up to 32 MiB of freed heap stops that.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     layer = new Layer;
     if (!StartBatch(error)) {
         Stop();

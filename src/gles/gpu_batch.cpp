@@ -27,23 +27,35 @@ flat out vec4 vertexcolour;
 #else
 out vec4 vertexcolour;
 #endif
+#if TEXTURE == 2
 out vec3 texcoord;
+#elif TEXTURE == 1
+out vec2 texcoord;
+#endif
+#if FOG
 out float fogdistance;
+#endif
 void main() {
     gl_Position = projection * vec4(eye, 1.0);
     vertexcolour = colour;
+#if TEXTURE == 2
     texcoord = coord;
+#elif TEXTURE == 1
+    texcoord = coord.st;
+#endif
+#if FOG
     fogdistance = abs(eye.z);
+#endif
 }
 )";
 
 // Texturing in the modulate environment (the cube map before the 2D
-// texture, as in OpenGL 1.x), then fog on the colour, then the alpha test.
+// texture, as in OpenGL 1.x), then fog on the colour, then the alpha test
+// with its function (ALPHATEST: GL_NEVER .. GL_ALWAYS) settled too.
 const char* const kFragmentShader = R"(
 precision highp float;
 uniform sampler2D image;
 uniform samplerCube cube;
-uniform int alphafunction;
 uniform float alphareference;
 uniform vec3 fog;  // start, end, density
 uniform vec4 fogcolour;
@@ -52,25 +64,21 @@ flat in vec4 vertexcolour;
 #else
 in vec4 vertexcolour;
 #endif
+#if TEXTURE == 2
 in vec3 texcoord;
+#elif TEXTURE == 1
+in vec2 texcoord;
+#endif
+#if FOG
 in float fogdistance;
+#endif
 out vec4 fragment;
-bool Passes(float a) {
-    if (alphafunction == 0x0200) return false;
-    if (alphafunction == 0x0201) return a < alphareference;
-    if (alphafunction == 0x0202) return a == alphareference;
-    if (alphafunction == 0x0203) return a <= alphareference;
-    if (alphafunction == 0x0204) return a > alphareference;
-    if (alphafunction == 0x0205) return a != alphareference;
-    if (alphafunction == 0x0206) return a >= alphareference;
-    return true;
-}
 void main() {
     vec4 c = vertexcolour;
 #if TEXTURE == 2
     c *= texture(cube, texcoord);
 #elif TEXTURE == 1
-    c *= texture(image, texcoord.st);
+    c *= texture(image, texcoord);
 #endif
 #if FOG == 0x2601
     c.rgb = mix(fogcolour.rgb, c.rgb, clamp((fog.y - fogdistance) / (fog.y - fog.x), 0.0, 1.0));
@@ -79,8 +87,20 @@ void main() {
 #elif FOG == 0x0801
     c.rgb = mix(fogcolour.rgb, c.rgb, clamp(exp(-(fog.z * fogdistance) * (fog.z * fogdistance)), 0.0, 1.0));
 #endif
-#if ALPHATEST
-    if (!Passes(c.a)) discard;
+#if ALPHATEST == 0x0200
+    discard;
+#elif ALPHATEST == 0x0201
+    if (!(c.a < alphareference)) discard;
+#elif ALPHATEST == 0x0202
+    if (!(c.a == alphareference)) discard;
+#elif ALPHATEST == 0x0203
+    if (!(c.a <= alphareference)) discard;
+#elif ALPHATEST == 0x0204
+    if (!(c.a > alphareference)) discard;
+#elif ALPHATEST == 0x0205
+    if (!(c.a != alphareference)) discard;
+#elif ALPHATEST == 0x0206
+    if (!(c.a >= alphareference)) discard;
 #endif
     fragment = c;
 }
@@ -88,24 +108,43 @@ void main() {
 
 struct Program {
     GLuint name = 0;
-    GLint projection = -1, alphafunction = -1, alphareference = -1, fog = -1, fogcolour = -1;
+    GLint projection = -1, alphareference = -1, fog = -1, fogcolour = -1;
     DrawState applied;  // the uniforms it holds
     bool used = false;
 };
 
-// The variant's key: texture mode (0-2), fog mode (0 or its GL name), alpha
-// test and flat shading.
+// The variant's key: texture mode (0-2), fog mode (0 or its GL name), the
+// alpha test's function and flat shading.
 struct Variant {
-    int texturemode, fogmode;
-    bool alphatest, flat;
+    int texturemode, fogmode, alphafunction;  // alphafunction: GL_ALWAYS when the test is off
+    bool flat;
     bool operator<(const Variant& o) const {
-        return std::tie(texturemode, fogmode, alphatest, flat) < std::tie(o.texturemode, o.fogmode, o.alphatest, o.flat);
+        return std::tie(texturemode, fogmode, alphafunction, flat) <
+               std::tie(o.texturemode, o.fogmode, o.alphafunction, o.flat);
     }
 };
 
 std::map<Variant, Program> programs;
 Program* current = nullptr;
-GLuint vertexarray = 0, buffer = 0;
+// The vertex buffers: a ring, each with the fence of its last use.
+struct Ring {
+    GLuint name = 0;
+    GLsync fence = nullptr;
+    size_t size = 0;  // vertices its store holds
+};
+constexpr size_t kRings = 3;
+Ring rings[kRings];
+size_t ring = 0;
+GLuint vertexarray = 0;
+size_t capacity = 1 << 15, filled = 0;  // vertices a buffer holds, and those written to the current one
+
+void BindRing(const Ring& r) {
+    glBindBuffer(GL_ARRAY_BUFFER, r.name);
+    const GLsizei stride = sizeof(BatchVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, eye)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, coord)));
+}
 std::vector<BatchVertex> gathered;
 DrawState pending;
 
@@ -128,7 +167,7 @@ GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
 
 bool Build(const Variant& v, Program* program, std::string* error) {
     const std::string defines = "#version 300 es\n#define TEXTURE " + std::to_string(v.texturemode) + "\n#define FOG " +
-                                std::to_string(v.fogmode) + "\n#define ALPHATEST " + (v.alphatest ? "1" : "0") +
+                                std::to_string(v.fogmode) + "\n#define ALPHATEST " + std::to_string(v.alphafunction) +
                                 "\n#define FLAT " + (v.flat ? "1" : "0") + "\n";
     const GLuint vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error);
     if (vertex == 0) return false;
@@ -152,7 +191,6 @@ bool Build(const Variant& v, Program* program, std::string* error) {
     }
     program->name = name;
     program->projection = glGetUniformLocation(name, "projection");
-    program->alphafunction = glGetUniformLocation(name, "alphafunction");
     program->alphareference = glGetUniformLocation(name, "alphareference");
     program->fog = glGetUniformLocation(name, "fog");
     program->fogcolour = glGetUniformLocation(name, "fogcolour");
@@ -168,7 +206,7 @@ bool Build(const Variant& v, Program* program, std::string* error) {
 // The program for a state, built when first needed. A variant that does
 // not build (it did, for every variant, at start-up checks) draws nothing.
 Program* ProgramFor(const DrawState& s) {
-    const Variant v{s.texturemode, s.fogmode, s.alphafunction != 0x0207, s.flat};
+    const Variant v{s.texturemode, s.fogmode, s.alphafunction, s.flat};
     Program& program = programs[v];
     if (program.name == 0) {
         std::string error;
@@ -186,7 +224,6 @@ void Apply(Program* p, const DrawState& s) {
     const bool all = !p->used;
     if (all || std::memcmp(s.projection, a.projection, sizeof s.projection) != 0)
         glUniformMatrix4fv(p->projection, 1, GL_FALSE, s.projection);
-    if (all || s.alphafunction != a.alphafunction) glUniform1i(p->alphafunction, s.alphafunction);
     if (all || s.alphareference != a.alphareference) glUniform1f(p->alphareference, s.alphareference);
     if (all || s.fogstart != a.fogstart || s.fogend != a.fogend || s.fogdensity != a.fogdensity)
         glUniform3f(p->fog, s.fogstart, s.fogend, s.fogdensity);
@@ -209,32 +246,41 @@ bool StartBatch(std::string* error) {
     // picture later (about 20 ms each on a software rasteriser).
     for (const int texturemode : {0, 1, 2})
         for (const int fogmode : {0, 0x2601})
-            for (const bool alphatest : {false, true})
+            for (const int alphafunction : {0x0204, 0x0207})  // GL_GREATER, as the scene tests, and off
                 for (const bool flat : {false, true}) {
-                    Program& program = programs[{texturemode, fogmode, alphatest, flat}];
-                    if (program.name == 0 && !Build({texturemode, fogmode, alphatest, flat}, &program, error)) return false;
+                    const Variant v{texturemode, fogmode, alphafunction, flat};
+                    Program& program = programs[v];
+                    if (program.name == 0 && !Build(v, &program, error)) return false;
                 }
     glGenVertexArrays(1, &vertexarray);
     glBindVertexArray(vertexarray);
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLsizei stride = sizeof(BatchVertex);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, eye)));
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, coord)));
     for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    gathered.reserve(1 << 16);
+    capacity = 1 << 15;
+    for (Ring& r : rings) {
+        glGenBuffers(1, &r.name);
+        glBindBuffer(GL_ARRAY_BUFFER, r.name);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+        r.size = capacity;
+    }
+    ring = 0;
+    BindRing(rings[0]);
+    filled = 0;
+    gathered.reserve(capacity);
     return true;
 }
 
 void StopBatch() {
-    if (buffer != 0) glDeleteBuffers(1, &buffer);
+    for (Ring& r : rings) {
+        if (r.fence != nullptr) glDeleteSync(r.fence);
+        if (r.name != 0) glDeleteBuffers(1, &r.name);
+        r = Ring();
+    }
     if (vertexarray != 0) glDeleteVertexArrays(1, &vertexarray);
     for (auto& [variant, program] : programs)
         if (program.name != 0) glDeleteProgram(program.name);
     programs.clear();
     current = nullptr;
-    buffer = vertexarray = 0;
+    vertexarray = 0;
     gathered.clear();
     pending = DrawState();
 }
@@ -261,10 +307,42 @@ void SendBatch() {
         return;
     }
     Apply(program, pending);
-    // A fresh store each time (orphaning the last), so that the driver
-    // need not wait for the previous draw to finish with it.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(gathered.size() * sizeof(BatchVertex)), gathered.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(gathered.size()));
+    // The batches follow one another in a ring of buffers made once, written
+    // unsynchronised into the part no queued draw reads. A full buffer is
+    // fenced and the next one taken, after its own fence says its draws
+    // are done. (A fresh store for every batch, or every frame, would cost
+    // an allocation and its page faults each time on a software
+    // rasteriser.)
+    const size_t count = gathered.size(), bytes = count * sizeof(BatchVertex);
+    if (filled + count > capacity) {
+        Ring& full = rings[ring];
+        full.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        ring = (ring + 1) % kRings;
+        Ring& next = rings[ring];
+        if (next.fence != nullptr) {
+            glClientWaitSync(next.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10000000000ull);  // 10 s: only a hung driver
+            glDeleteSync(next.fence);
+            next.fence = nullptr;
+        }
+        BindRing(next);
+        filled = 0;
+        if (count > capacity) {  // one batch larger than a buffer: every buffer grows
+            while (capacity < count) capacity *= 2;
+            for (Ring& r : rings) r.size = 0;
+        }
+        if (next.size < capacity) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+            next.size = capacity;
+        }
+    }
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(filled * sizeof(BatchVertex)), GLsizeiptr(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (target != nullptr) {
+        std::memcpy(target, gathered.data(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glDrawArrays(GL_TRIANGLES, GLint(filled), GLsizei(count));
+    }
+    filled += count;
     gathered.clear();
 }
 
