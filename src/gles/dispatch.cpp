@@ -35,13 +35,6 @@ void FinishFrame() {
     if (shaders) gles::Flush();
 }
 
-bool ParseRenderer(const std::string& text, Renderer* renderer) {
-    if (text == "fixed") *renderer = Renderer::Fixed;
-    else if (text == "gles") *renderer = Renderer::Gles;
-    else return false;
-    return true;
-}
-
 void Begin(GLenum mode) { shaders ? gles::Begin(mode) : glBegin(mode); }
 void End() { shaders ? gles::End() : glEnd(); }
 void Vertex3f(GLfloat x, GLfloat y, GLfloat z) { shaders ? gles::Vertex(x, y, z) : glVertex3f(x, y, z); }

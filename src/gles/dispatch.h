@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-enum class Renderer { Fixed, Gles };
+#include "gles/renderer.h"
 
 namespace vgl {
 // Which renderer draws. Gles must be chosen with an OpenGL ES 3.0 context
@@ -18,8 +18,6 @@ Renderer CurrentRenderer();
 void StopRenderer();
 // Draws what the shader layer has gathered: before a frame is presented.
 void FinishFrame();
-// "fixed" or "gles"; false for anything else.
-bool ParseRenderer(const std::string& text, Renderer* renderer);
 
 void Begin(GLenum mode);
 void End();

@@ -47,6 +47,7 @@ void CatchStopSignals() {
 
 uint32_t SdlTicks() { return SDL_GetTicks(); }
 void SwapWindow() {
+    vgl::FinishFrame();
     SDL_GL_SwapWindow(window);
     ++presentedframes;
 }
@@ -72,7 +73,17 @@ bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // The shader renderer asks for OpenGL ES 3.0 (through GLX's ES profile
+    // or EGL, as SDL finds them); the fixed-function one for a
+    // compatibility context.
+    const bool gles = options.renderer == Renderer::Gles;
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    }
     if (foreign != 0) {
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(foreign));
@@ -95,7 +106,12 @@ bool CreateWindowAndContext(const DesktopOptions& options, unsigned long foreign
         return false;
     }
     if (SDL_GL_CreateContext(window) == nullptr) {
-        *error = std::string("no OpenGL context: ") + SDL_GetError();
+        *error = std::string(gles ? "OpenGL ES 3.0 is not available: " : "no OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    std::string why;
+    if (!vgl::UseRenderer(options.renderer, &why)) {
+        *error = "OpenGL ES 3.0 is not available: " + why;
         return false;
     }
     SDL_GL_SetSwapInterval(0);  // the 20 ms timer paces the frames
@@ -146,6 +162,7 @@ int RunDesktop(const DesktopOptions& options) {
     int width = 0, height = 0;
     if (made) SDL_GL_GetDrawableSize(window, &width, &height);
     if (!made || !SetUpWindow(embedded, width, height, &error)) {
+        vgl::StopRenderer();
         SDL_Quit();
         return Fail(error);
     }
@@ -179,6 +196,7 @@ int RunDesktop(const DesktopOptions& options) {
         DrawScene();
         fps.Note(presentedframes, SDL_GetTicks());
     }
+    vgl::StopRenderer();
     SDL_Quit();
     return 0;
 }

@@ -27,6 +27,10 @@ DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
                 throw UsageError{"'" + options.windowname + "' is not a window id (hexadecimal 0x... or decimal)"};
         } else if (a == "--settings") {
             options.mode = DesktopMode::Settings, ++modes;
+        } else if (a == "--renderer") {
+            if (i + 1 >= args.size()) throw UsageError{"--renderer needs fixed or gles"};
+            if (!ParseRenderer(args[++i], &options.renderer))
+                throw UsageError{"--renderer takes fixed or gles, not '" + args[i] + "'"};
         } else if (a == "--fps" || a == "-fps") {
             options.fps = true;
         } else if (a.empty() || a[0] != '-') {

@@ -1,5 +1,5 @@
 // desktop_options: the native program's options for showing the saver.
-//   vorlune [--size WxH] [--fullscreen] [--fps]
+//   vorlune [--size WxH] [--fullscreen] [--fps] [--renderer fixed|gles]
 //   vorlune --root | -root                 the XScreenSaver hack contract
 //   vorlune --window-id ID | -window-id ID
 //   vorlune --settings
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "gles/renderer.h"
 
 enum class DesktopMode { Window, FullScreen, Root, WindowId, Settings };
 
@@ -16,6 +18,7 @@ struct DesktopOptions {
     unsigned long windowid = 0;  // --window-id or XSCREENSAVER_WINDOW; 0: the root window
     std::string windowname;      // the id as given, for messages
     bool fps = false;
+    Renderer renderer = Renderer::Fixed;
 };
 
 // Throws UsageError for anything it does not understand, a malformed

@@ -43,7 +43,7 @@ int RunBench(const Arguments& args) {
         } else if (option == "--frames") {
             if (!ParseCount(value, 100000000, &frames)) throw UsageError{"bench: --frames takes a whole number from 1, not '" + value + "'"};
         } else if (option == "--renderer") {
-            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"bench: --renderer takes fixed or gles, not '" + value + "'"};
+            if (!ParseRenderer(value, &renderer)) throw UsageError{"bench: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--scene") {
             if (value != "tower" && value != "smiley" && value != "cycle") throw UsageError{"bench: --scene takes tower, smiley or cycle, not '" + value + "'"};
             scene = value;

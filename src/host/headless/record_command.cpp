@@ -109,7 +109,7 @@ int RunRecord(const Arguments& args) {
         } else if (option == "--fps") {
             if (!ParseCount(value, 120, &fps)) throw UsageError{"record: --fps takes 1 to 120, not '" + value + "'"};
         } else if (option == "--renderer") {
-            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"record: --renderer takes fixed or gles, not '" + value + "'"};
+            if (!ParseRenderer(value, &renderer)) throw UsageError{"record: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--quality") {
             if (!ParseQuality(value, &quality))
                 throw UsageError{"record: --quality takes low, medium, high or lossless, not '" + value + "'"};

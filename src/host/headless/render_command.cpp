@@ -117,7 +117,7 @@ int RunRender(const Arguments& args) {
         } else if (option == "--start-tick") {
             if (!ParseTick(value, &starttick)) throw UsageError{"render: --start-tick takes 0 to 4294967295, not '" + value + "'"};
         } else if (option == "--renderer") {
-            if (!vgl::ParseRenderer(value, &renderer)) throw UsageError{"render: --renderer takes fixed or gles, not '" + value + "'"};
+            if (!ParseRenderer(value, &renderer)) throw UsageError{"render: --renderer takes fixed or gles, not '" + value + "'"};
         } else if (option == "--interval") {
             if (!ParseCount(value, 60000, &number)) throw UsageError{"render: --interval takes milliseconds from 1 to 60000, not '" + value + "'"};
             interval = uint32_t(number);

@@ -22,7 +22,8 @@ const char* const kUsage =
     "       vorlune record OUT.mp4|.webm|.webp|.gif [--seconds S | --frames N] [--size WxH] [--fps F] [--start-tick T]\n"
     "                      [--quality low|medium|high|lossless] [--quiet]\n"
     "       vorlune --xscreensaver-add | --xscreensaver-remove  puts Vorlune into XScreenSaver's list, or takes it out\n"
-    "       vorlune --version\n";
+    "       vorlune --version\n"
+    "Everything that draws takes --renderer fixed|gles: OpenGL 1.x (the default) or our shaders on OpenGL ES 3.0.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
