@@ -2,18 +2,24 @@
 # End-to-end tests of the desktop program on a private Xvfb display.
 #   desktop_test.sh CASE PATH-TO-VORLUNE
 # CASE: window | window-id | window-id-visual | window-id-destroyed | root |
-#       root-no-cube-map | fullscreen | settings | bad-input
+#       root-no-cube-map | fullscreen | settings | bad-input, and window-gles
+#       and root-gles: the window and root cases with the shader renderer
 # The cases that need them find the test tools in X11_TARGET (a window with
 # a chosen GL visual) and HIDE_CUBE_MAP (a preload library).
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
+renderer=()
+if [[ $case_name == *-gles ]]; then
+  case_name=${case_name%-gles}
+  renderer=(--renderer gles)
+fi
 vorlune=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 start_display 800x600
 
 # run_vorlune ARGS...: starts it in the background as $vorlune_pid.
 run_vorlune() {
-  "$vorlune" "$@" >"$session_dir/out.log" 2>"$session_dir/err.log" &
+  "$vorlune" "$@" ${renderer[@]+"${renderer[@]}"} >"$session_dir/out.log" 2>"$session_dir/err.log" &
   vorlune_pid=$!
   cleanups+=("kill -KILL $vorlune_pid")
 }
@@ -225,6 +231,11 @@ bad-input)
   DISPLAY= check 1
   DISPLAY=:9999 check 1 --fullscreen
   DISPLAY= check 1 --root
+  check 2 --renderer vulkan
+  check 2 --renderer
+  # Where OpenGL ES 3.0 cannot be had (Mesa told to offer 2.0 at most).
+  MESA_GLES_VERSION_OVERRIDE=2.0 check 1 --renderer gles
+  grep -q '^vorlune: OpenGL ES 3.0 is not available' "$session_dir/err" || fail "without ES 3.0: $(cat "$session_dir/err")"
   ;;
 *)
   fail "unknown case $case_name"

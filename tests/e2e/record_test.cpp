@@ -146,6 +146,7 @@ TEST(Record, BadInputIsAUsageErrorAndWritesNothing) {
         {{"record", folder + "/a.mp4", folder + "/b.mp4"}, "record: unexpected argument"},
         {{"record", folder + "/a.mp4", "--loud"}, "record: unknown option '--loud'"},
         {{"record", folder + "/a.mp4", "--quality", "best"}, "record: --quality takes low, medium, high or lossless, not 'best'"},
+        {{"record", folder + "/a.mp4", "--renderer", "soft"}, "record: --renderer takes fixed or gles, not 'soft'"},
         {{"record", folder + "/a.gif", "--quality", "lossless"}, "record: .gif has one quality (256 colours): leave out --quality lossless"},
         // Past what the encoders open: a usage error naming the limit.
         {{"record", folder + "/a.mp4", "--size", "16384x16384"}, "record: .mp4 takes sizes up to 8192x8192, not 16384x16384"},

@@ -18,6 +18,7 @@
 
 #include "support/png_reader.h"
 #include "support/program_run.h"
+#include "support/video_reader.h"
 
 namespace {
 // Counts texels (RGB) for which the predicate holds.
@@ -163,6 +164,67 @@ TEST(Render, TheFastPathDrawsTheReferenceFramesBitForBit) {
     }
 }
 
+// The shader renderer against the fixed-function one, on the same
+// software rasteriser: at 100 ms a timer message the run passes through the
+// tower scene (near and far towers, read-out panels, the mirrored floor,
+// electrons), the fade to white and the smiley scene. The differences left
+// (seen in a difference picture: single levels, scattered over the glass of
+// the towers and the balls' edges) come from float arithmetic done in
+// another order (lighting and the reflection vector per vertex on the CPU
+// here, in Mesa's generated code there), from fog interpolated from the
+// vertices' depth, and from edge clamping of the cube map where OpenGL 1.x
+// clamps half a texel towards the border. Measured at 256x144: 40 to 60 dB
+// on tower frames, the fades and balls nearly or wholly equal; 33 dB (an
+// RMS error of 5.7 levels in 255) is the bound. The frame one timer message
+// later differs by far more: its PSNR must stay 6 dB below.
+TEST(Render, TheShaderRendererDrawsTheFixedFunctionFrames) {
+    const std::string fixed = FreshFolder("renderer-fixed"), shaders = FreshFolder("renderer-gles");
+    for (const auto& [renderer, out] : {std::pair{"fixed", fixed}, std::pair{"gles", shaders}}) {
+        const Outcome run = RunVorlune({"render", "--renderer", renderer, "--frames", "200", "--interval", "100",
+                                        "--size", "256x144", "--out", out});
+        ASSERT_EQ(run.code, 0) << renderer << ": " << run.err;
+    }
+    const std::vector<LogLine> log = ReadLog(fixed);
+    ASSERT_EQ(log.size(), 200u);
+    // The last frame each timer message presented.
+    const auto after = [&](const std::string& folder, long call) {
+        long frame = 0;
+        for (const LogLine& line : log)
+            if (line.call == call) frame = line.frame;
+        Picture picture;
+        EXPECT_TRUE(ReadPng(FramePath(folder, frame), &picture)) << "call " << call;
+        return picture;
+    };
+    struct Moment {
+        long call;
+        int state;  // the director's: 1 towers, 2 the fade to white, 3 smileys
+    };
+    for (const Moment m : {Moment{20, 1}, Moment{80, 1}, Moment{150, 1}, Moment{158, 2}, Moment{160, 2},
+                           Moment{170, 3}, Moment{190, 3}}) {
+        long frame = 0;
+        for (const LogLine& line : log)
+            if (line.call == m.call) frame = line.frame;
+        ASSERT_EQ(log[size_t(frame - 1)].state, m.state) << "call " << m.call << " is not in the scene it should show";
+        const Picture theirs = after(fixed, m.call), ours = after(shaders, m.call), next = after(fixed, m.call + 1);
+        const double same = Psnr(ours, theirs), later = Psnr(ours, next);
+        EXPECT_GE(same, 33.0) << "call " << m.call;
+        EXPECT_LT(later, std::min(same, 60.0) - 6.0) << "call " << m.call << " looks like the next one";
+        std::printf("call %ld state %d: %.1f dB, next %.1f dB\n", m.call, m.state, same, later);
+    }
+}
+
+// Where OpenGL ES 3.0 cannot be had (Mesa told to offer 2.0 at most), the
+// shader renderer says so in one line, exit code 1, and writes nothing.
+TEST(Render, WithoutOpenGLES3TheShaderRendererSaysSo) {
+    const std::string out = FreshFolder("no-gles");
+    const Outcome run = RunVorlune({"render", "--renderer", "gles", "--frames", "2", "--out", out},
+                                   {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("vorlune: OpenGL ES 3.0 is not available", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_FALSE(Exists(out));
+}
+
 TEST(Render, EveryRunDrawsTheSameFrames) {
     const std::string a = FreshFolder("same-a"), b = FreshFolder("same-b");
     for (const std::string& out : {a, b})
@@ -275,6 +337,8 @@ TEST(Render, BadInputGetsOneLineAndAnExitCode) {
         {{"--version", "extra"}, 2, "--version: unexpected argument 'extra'"},
         {{"--fps", "extra"}, 2, "unexpected argument 'extra'"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"render", "--frames", "2", "--out", unwritten, "--renderer", "vulkan"}, 2, "render: --renderer takes fixed or gles, not 'vulkan'"},
+        {{"bench", "--renderer", "GLES"}, 2, "bench: --renderer takes fixed or gles, not 'GLES'"},
         {{"render", "--frames", "2\nvorlune: done", "--out", unwritten}, 2, "'2\\x0avorlune: done'"},
         {{"render", "--frames", "2", "--out", "/proc/vorlune-cannot-be"}, 1, "cannot create /proc/vorlune-cannot-be"},
         {{"render", "--frames", "2", "--out", file}, 1, "is not a folder"},
