@@ -101,36 +101,36 @@ void SetCapability(bool* cached, bool on, GLenum capability) {
 // of a strip's triangle or quad, or of a fan's triangle; a polygon's first.
 // A quad splits as (0, 1, 3) and (1, 2, 3).
 void Assemble() {
-    const std::vector<BatchVertex>& v = layer->primitive;
-    const size_t n = v.size();
+    const unsigned n = unsigned(layer->primitive.size());
+    if (n < 3 || !AddVertices(layer->primitive)) return;
     switch (layer->mode) {
         case GL_TRIANGLES:
-            for (size_t i = 0; i + 2 < n; i += 3) AddTriangle(v[i], v[i + 1], v[i + 2]);
+            for (unsigned i = 0; i + 2 < n; i += 3) AddTriangle(i, i + 1, i + 2);
             break;
         case GL_TRIANGLE_STRIP:
-            for (size_t i = 0; i + 2 < n; ++i) {
-                if (i % 2 == 0) AddTriangle(v[i], v[i + 1], v[i + 2]);
-                else AddTriangle(v[i + 1], v[i], v[i + 2]);
+            for (unsigned i = 0; i + 2 < n; ++i) {
+                if (i % 2 == 0) AddTriangle(i, i + 1, i + 2);
+                else AddTriangle(i + 1, i, i + 2);
             }
             break;
         case GL_TRIANGLE_FAN:
-            for (size_t i = 1; i + 1 < n; ++i) AddTriangle(v[0], v[i], v[i + 1]);
+            for (unsigned i = 1; i + 1 < n; ++i) AddTriangle(0, i, i + 1);
             break;
         case kQuads:
-            for (size_t i = 0; i + 3 < n; i += 4) {
-                AddTriangle(v[i], v[i + 1], v[i + 3]);
-                AddTriangle(v[i + 1], v[i + 2], v[i + 3]);
+            for (unsigned i = 0; i + 3 < n; i += 4) {
+                AddTriangle(i, i + 1, i + 3);
+                AddTriangle(i + 1, i + 2, i + 3);
             }
             break;
         case kQuadStrip:
             // Quad k is 2k, 2k+1, 2k+3, 2k+2; its colour vertex is 2k+3.
-            for (size_t i = 0; i + 3 < n; i += 2) {
-                AddTriangle(v[i], v[i + 1], v[i + 3]);
-                AddTriangle(v[i + 2], v[i], v[i + 3]);
+            for (unsigned i = 0; i + 3 < n; i += 2) {
+                AddTriangle(i, i + 1, i + 3);
+                AddTriangle(i + 2, i, i + 3);
             }
             break;
         case kPolygon:
-            for (size_t i = 1; i + 1 < n; ++i) AddTriangle(v[i], v[i + 1], v[0]);
+            for (unsigned i = 1; i + 1 < n; ++i) AddTriangle(i, i + 1, 0);
             break;
         default:
             break;  // points and lines: the scene draws none

@@ -128,17 +128,20 @@ std::map<Variant, Program> programs;
 Program* current = nullptr;
 // The vertex buffers: a ring, each with the fence of its last use.
 struct Ring {
-    GLuint name = 0;
+    GLuint name = 0, indices = 0;  // the vertex and the index buffer
     GLsync fence = nullptr;
-    size_t size = 0;  // vertices its store holds
 };
 constexpr size_t kRings = 3;
 Ring rings[kRings];
 size_t ring = 0;
 GLuint vertexarray = 0;
-size_t capacity = 1 << 15, filled = 0;  // vertices a buffer holds, and those written to the current one
+// Vertices a buffer holds (indices are 16 bits), three indices to each;
+// those written to the current one.
+constexpr size_t kCapacity = 1 << 15, kIndexCapacity = 3 * kCapacity;
+size_t filled = 0, indexfilled = 0;
 
 void BindRing(const Ring& r) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.indices);
     glBindBuffer(GL_ARRAY_BUFFER, r.name);
     const GLsizei stride = sizeof(BatchVertex);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, eye)));
@@ -146,6 +149,9 @@ void BindRing(const Ring& r) {
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, coord)));
 }
 std::vector<BatchVertex> gathered;
+std::vector<unsigned> triangles;  // indices into gathered, three a triangle
+size_t primitivebase = 0;        // where the last primitive's vertices begin in gathered
+std::vector<GLushort> indexscratch;
 DrawState pending;
 
 GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
@@ -255,17 +261,20 @@ bool StartBatch(std::string* error) {
     glGenVertexArrays(1, &vertexarray);
     glBindVertexArray(vertexarray);
     for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
-    capacity = 1 << 15;
     for (Ring& r : rings) {
         glGenBuffers(1, &r.name);
+        glGenBuffers(1, &r.indices);
         glBindBuffer(GL_ARRAY_BUFFER, r.name);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
-        r.size = capacity;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kCapacity * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kIndexCapacity * sizeof(GLushort)), nullptr, GL_STREAM_DRAW);
     }
     ring = 0;
     BindRing(rings[0]);
-    filled = 0;
-    gathered.reserve(capacity);
+    filled = indexfilled = 0;
+    gathered.reserve(kCapacity);
+    triangles.reserve(kIndexCapacity);
+    indexscratch.reserve(kIndexCapacity);
     return true;
 }
 
@@ -273,6 +282,7 @@ void StopBatch() {
     for (Ring& r : rings) {
         if (r.fence != nullptr) glDeleteSync(r.fence);
         if (r.name != 0) glDeleteBuffers(1, &r.name);
+        if (r.indices != 0) glDeleteBuffers(1, &r.indices);
         r = Ring();
     }
     if (vertexarray != 0) glDeleteVertexArrays(1, &vertexarray);
@@ -282,6 +292,7 @@ void StopBatch() {
     current = nullptr;
     vertexarray = 0;
     gathered.clear();
+    triangles.clear();
     pending = DrawState();
 }
 
@@ -291,19 +302,33 @@ void UseDrawState(const DrawState& state) {
     pending = state;
 }
 
-void AddTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
-    gathered.push_back(a);
-    gathered.push_back(b);
-    gathered.push_back(c);
+bool AddVertices(const std::vector<BatchVertex>& vertices) {
+    if (vertices.size() > kCapacity) return false;
+    if (gathered.size() + vertices.size() > kCapacity || triangles.size() + 3 * vertices.size() > kIndexCapacity)
+        SendBatch();
+    primitivebase = gathered.size();
+    gathered.insert(gathered.end(), vertices.begin(), vertices.end());
+    return true;
 }
 
-bool BatchEmpty() { return gathered.empty(); }
+void AddTriangle(unsigned a, unsigned b, unsigned c) {
+    const unsigned base = unsigned(primitivebase);
+    triangles.push_back(base + a);
+    triangles.push_back(base + b);
+    triangles.push_back(base + c);
+}
+
+bool BatchEmpty() { return triangles.empty(); }
 
 void SendBatch() {
-    if (gathered.empty()) return;
+    if (triangles.empty()) {
+        gathered.clear();
+        return;
+    }
     Program* program = ProgramFor(pending);
     if (program == nullptr) {
         gathered.clear();
+        triangles.clear();
         return;
     }
     Apply(program, pending);
@@ -313,10 +338,9 @@ void SendBatch() {
     // are done. (A fresh store for every batch, or every frame, would cost
     // an allocation and its page faults each time on a software
     // rasteriser.)
-    const size_t count = gathered.size(), bytes = count * sizeof(BatchVertex);
-    if (filled + count > capacity) {
-        Ring& full = rings[ring];
-        full.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const size_t count = gathered.size(), indexcount = triangles.size();
+    if (filled + count > kCapacity || indexfilled + indexcount > kIndexCapacity) {
+        rings[ring].fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         ring = (ring + 1) % kRings;
         Ring& next = rings[ring];
         if (next.fence != nullptr) {
@@ -325,25 +349,32 @@ void SendBatch() {
             next.fence = nullptr;
         }
         BindRing(next);
-        filled = 0;
-        if (count > capacity) {  // one batch larger than a buffer: every buffer grows
-            while (capacity < count) capacity *= 2;
-            for (Ring& r : rings) r.size = 0;
-        }
-        if (next.size < capacity) {
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
-            next.size = capacity;
-        }
+        filled = indexfilled = 0;
     }
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(filled * sizeof(BatchVertex)), GLsizeiptr(bytes),
-                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (target != nullptr) {
-        std::memcpy(target, gathered.data(), bytes);
+    const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    void* vertices = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(filled * sizeof(BatchVertex)),
+                                      GLsizeiptr(count * sizeof(BatchVertex)), access);
+    if (vertices != nullptr) {
+        std::memcpy(vertices, gathered.data(), count * sizeof(BatchVertex));
         glUnmapBuffer(GL_ARRAY_BUFFER);
-        glDrawArrays(GL_TRIANGLES, GLint(filled), GLsizei(count));
     }
+    // Indices count from the buffer's start: the batch's place in it is
+    // added here (OpenGL ES 3.0 has no base vertex).
+    indexscratch.resize(indexcount);
+    for (size_t i = 0; i < indexcount; ++i) indexscratch[i] = GLushort(filled + triangles[i]);
+    void* indices = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, GLintptr(indexfilled * sizeof(GLushort)),
+                                     GLsizeiptr(indexcount * sizeof(GLushort)), access);
+    if (indices != nullptr) {
+        std::memcpy(indices, indexscratch.data(), indexcount * sizeof(GLushort));
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    }
+    if (vertices != nullptr && indices != nullptr)
+        glDrawRangeElements(GL_TRIANGLES, GLuint(filled), GLuint(filled + count - 1), GLsizei(indexcount),
+                            GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexfilled * sizeof(GLushort)));
     filled += count;
+    indexfilled += indexcount;
     gathered.clear();
+    triangles.clear();
 }
 
 }  // namespace gles

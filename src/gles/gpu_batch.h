@@ -34,8 +34,11 @@ void StopBatch();
 // The state the next triangles are drawn with; sends the batch first if it
 // differs from theirs.
 void UseDrawState(const DrawState& state);
-// Adds a triangle; its last vertex gives a flat triangle its colour.
-void AddTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+// Adds a primitive's vertices (false for more than a buffer holds, 32768);
+// its triangles then name them by their place in it, 0 the first. A
+// triangle's last vertex gives a flat triangle its colour.
+bool AddVertices(const std::vector<BatchVertex>& vertices);
+void AddTriangle(unsigned a, unsigned b, unsigned c);
 // Sends the gathered triangles in one draw call.
 void SendBatch();
 bool BatchEmpty();
