@@ -3,6 +3,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "util/gl.h"
@@ -23,6 +26,15 @@ bool SurfaceHasStorage(int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);  // back to GL's initial state
     glClear(GL_COLOR_BUFFER_BIT);
     return drawn;
+}
+// Whether the address space holds `bytes` more: reserved and given back at
+// once, with no memory touched.
+bool AddressSpaceFor(uint64_t bytes) {
+    if (bytes > SIZE_MAX) return false;
+    void* reserved = mmap(nullptr, size_t(bytes), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) return false;
+    munmap(reserved, size_t(bytes));
+    return true;
 }
 }  // namespace
 
@@ -70,6 +82,16 @@ bool EglContext::Create(int width, int height, std::string* error, Renderer rend
     if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) {
         *error = gles ? "OpenGL ES 3.0 is not available: no EGL configuration for it with RGBA 8, depth 24 and stencil 8"
                       : "no EGL configuration with RGBA 8, depth 24 and stencil 8";
+        return false;
+    }
+    // Mesa allocates the surface when it is first drawn, and where memory
+    // runs out then, LLVM inside the driver can throw through its C code,
+    // which ends the program (seen once, on a busy machine under an
+    // address-space limit). So the room is looked for first: the surface's
+    // colour, depth and stencil (8 bytes a pixel) and 256 MiB for the
+    // driver's own work.
+    if (!AddressSpaceFor(uint64_t(width) * uint64_t(height) * 8 + (uint64_t(256) << 20))) {
+        *error = "not enough memory for " + std::to_string(width) + "x" + std::to_string(height) + " frames";
         return false;
     }
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
