@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gles/gpu_batch.h"
@@ -26,7 +27,7 @@ enum : unsigned {
     kAmbient = 0x1200, kDiffuse = 0x1201, kSpecular = 0x1202, kPosition = 0x1203, kEmission = 0x1600,
     kShininess = 0x1601, kAmbientAndDiffuse = 0x1602,
     kFogDensity = 0x0B62, kFogStart = 0x0B63, kFogEnd = 0x0B64, kFogMode = 0x0B65, kFogColour = 0x0B66,
-    kFlat = 0x1D00, kClamp = 0x2900, kTextureGenMode = 0x2500, kReflectionMap = 0x8512,
+    kFlat = 0x1D00, kClamp = 0x2900,
     kAlways = 0x0207,
 };
 
@@ -56,11 +57,10 @@ struct Layer {
     int viewport[4] = {0, 0, 0, 0};
     // The primitive being gathered between Begin and End.
     unsigned mode = 0;
-    bool inside = false;
     std::vector<BatchVertex> primitive;
     std::string extensions;
     std::vector<unsigned char> readback;
-    std::map<std::pair<int, int>, std::vector<std::vector<SphereVertex>>> spheres;
+    std::map<std::tuple<double, int, int>, std::vector<std::vector<SphereVertex>>> spheres;  // by radius, slices, stacks
 };
 Layer* layer = nullptr;
 
@@ -174,13 +174,11 @@ void Stop() {
 
 void Begin(unsigned mode) {
     layer->mode = mode;
-    layer->inside = true;
     layer->primitive.clear();
     UpdateDrawState();
 }
 
 void End() {
-    layer->inside = false;
     Assemble();
     layer->primitive.clear();
 }
@@ -366,8 +364,9 @@ void DepthFunc(unsigned function) {
     glDepthFunc(function);
 }
 
-// Reflection-map generation is the one mode the scene asks for.
-void TexGen(unsigned, unsigned name, int value) { (void)(name == kTextureGenMode && value == int(kReflectionMap)); }
+// Reflection-map generation is the one mode the scene asks for, and the
+// one the layer generates: the mode itself is not kept.
+void TexGen(unsigned, unsigned, int) {}
 
 void Clear(unsigned mask) {
     SendBatch();
@@ -422,16 +421,14 @@ void TexImage2D(unsigned target, int level, int internalformat, int width, int h
     SendBatch();
     const bool cube = target != GL_TEXTURE_2D;
     if (cube) glActiveTexture(GL_TEXTURE1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void Sphere(double radius, int slices, int stacks) {
-    // The scene draws one size of ball: its strips are made once.
-    auto& strips = layer->spheres[{slices, stacks}];
-    if (strips.empty() || strips[0][0].position[2] != float(radius)) strips = TexturedSphere(radius, slices, stacks);
+    // Each sphere's strips are made once: the scene draws one size of ball.
+    auto& strips = layer->spheres[{radius, slices, stacks}];
+    if (strips.empty()) strips = TexturedSphere(radius, slices, stacks);
     for (const std::vector<SphereVertex>& strip : strips) {
         Begin(kQuadStrip);
         for (const SphereVertex& v : strip) {

@@ -11,9 +11,8 @@
 namespace gles {
 namespace {
 // The shaders come in variants, one for each combination of texturing,
-// fog, alpha test and shading that the scene uses, each compiled when first
-// needed: a software rasteriser runs a shader's every branch for every
-// fragment, so the branches are settled before compiling.
+// fog, alpha test and shading: a software rasteriser runs a shader's every
+// branch for every fragment, so the branches are settled before compiling.
 // The vertex shader only projects: everything per vertex is done already.
 // The fog distance is the eye-space depth |z|, as OpenGL 1.x allows and
 // Mesa does.
@@ -209,8 +208,9 @@ bool Build(const Variant& v, Program* program, std::string* error) {
     return true;
 }
 
-// The program for a state, built when first needed. A variant that does
-// not build (it did, for every variant, at start-up checks) draws nothing.
+// The program for a state. Those the scene uses are built at start-up;
+// another (exponential fog, another alpha function) is built when first
+// needed, and if it does not build, what it would draw is left out.
 Program* ProgramFor(const DrawState& s) {
     const Variant v{s.texturemode, s.fogmode, s.alphafunction, s.flat};
     Program& program = programs[v];
@@ -247,9 +247,8 @@ bool DrawState::operator==(const DrawState& o) const {
 }
 
 bool StartBatch(std::string* error) {
-    // Every variant the scene can ask for is built once here, so that a
-    // shader that does not compile is an error at start-up, not a blank
-    // picture later (about 20 ms each on a software rasteriser).
+    // Every variant the scene asks for is built here, so that a shader that
+    // does not compile is an error at start-up, not a blank picture later.
     for (const int texturemode : {0, 1, 2})
         for (const int fogmode : {0, 0x2601})
             for (const int alphafunction : {0x0204, 0x0207})  // GL_GREATER, as the scene tests, and off

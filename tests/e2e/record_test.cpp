@@ -33,11 +33,8 @@ long long FileSize(const std::string& path) { return static_cast<long long>(Read
 // render's picture after timer message `call`: the last frame it presented
 // in that call (a call may present a fade frame and a scene's first frame).
 Picture RenderedAfterCall(const std::string& folder, const std::vector<LogLine>& log, long call) {
-    long frame = 0;
-    for (const LogLine& line : log)
-        if (line.call == call) frame = line.frame;
     Picture picture;
-    EXPECT_TRUE(ReadPng(FramePath(folder, frame), &picture)) << "no rendered frame for call " << call;
+    EXPECT_TRUE(ReadPng(FramePath(folder, LastFrameOfCall(log, call)), &picture)) << "no rendered frame for call " << call;
     return picture;
 }
 

@@ -188,11 +188,8 @@ TEST(Render, TheShaderRendererDrawsTheFixedFunctionFrames) {
     ASSERT_EQ(log.size(), 200u);
     // The last frame each timer message presented.
     const auto after = [&](const std::string& folder, long call) {
-        long frame = 0;
-        for (const LogLine& line : log)
-            if (line.call == call) frame = line.frame;
         Picture picture;
-        EXPECT_TRUE(ReadPng(FramePath(folder, frame), &picture)) << "call " << call;
+        EXPECT_TRUE(ReadPng(FramePath(folder, LastFrameOfCall(log, call)), &picture)) << "call " << call;
         return picture;
     };
     struct Moment {
@@ -201,9 +198,8 @@ TEST(Render, TheShaderRendererDrawsTheFixedFunctionFrames) {
     };
     for (const Moment m : {Moment{20, 1}, Moment{80, 1}, Moment{150, 1}, Moment{158, 2}, Moment{160, 2},
                            Moment{170, 3}, Moment{190, 3}}) {
-        long frame = 0;
-        for (const LogLine& line : log)
-            if (line.call == m.call) frame = line.frame;
+        const long frame = LastFrameOfCall(log, m.call);
+        ASSERT_GT(frame, 0) << "call " << m.call;
         ASSERT_EQ(log[size_t(frame - 1)].state, m.state) << "call " << m.call << " is not in the scene it should show";
         const Picture theirs = after(fixed, m.call), ours = after(shaders, m.call), next = after(fixed, m.call + 1);
         const double same = Psnr(ours, theirs), later = Psnr(ours, next);

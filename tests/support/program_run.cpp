@@ -84,6 +84,13 @@ std::vector<LogLine> ReadLog(const std::string& folder) {
     return lines;
 }
 
+long LastFrameOfCall(const std::vector<LogLine>& log, long call) {
+    long frame = 0;
+    for (const LogLine& line : log)
+        if (line.call == call) frame = line.frame;
+    return frame;
+}
+
 std::string FramePath(const std::string& folder, long frame) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);

@@ -36,3 +36,6 @@ struct LogLine {
 };
 std::vector<LogLine> ReadLog(const std::string& folder);  // render's frames.tsv
 std::string FramePath(const std::string& folder, long frame);
+// The last frame render presented in timer message `call` (a call may
+// present a fade frame and a scene's first frame), or 0 if none.
+long LastFrameOfCall(const std::vector<LogLine>& log, long call);

@@ -31,9 +31,7 @@ int main(int argc, char** argv) {
     long compared = 0, equal = 0;
     const long calls = std::lround((video.duration - video.starts[0]) * fps);
     for (long call = 1; call <= calls; ++call) {
-        long frame = 0;
-        for (const LogLine& line : log)
-            if (line.call == call) frame = line.frame;  // the last picture of that timer message
+        const long frame = LastFrameOfCall(log, call);
         Picture expected;
         if (frame == 0 || !ReadPng(FramePath(argv[2], frame), &expected)) break;
         const double psnr = Psnr(video.At(double(call - 1) / fps + video.starts[0]), expected);
