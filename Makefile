@@ -7,17 +7,22 @@ JOBS ?= $(shell nproc)
 NATIVE := build/native
 ASAN := build/asan
 WINDOWS := build/windows
+WEB := build/web
+WEBBUILD := build/web-build
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 PREVIEW := build/preview
 DIST := dist
 
-.PHONY: all deps-run deps-test native run test windows asan fuzz-build fuzz bench install package dist clean
+.PHONY: all deps-run deps-web deps-test native run test web windows asan fuzz-build fuzz bench install package dist clean
 
 all: native
 
 deps-run:
 	@scripts/install-deps run
+
+deps-web:
+	@scripts/install-deps web
 
 deps-test:
 	@scripts/install-deps test
@@ -41,6 +46,13 @@ windows: deps-test native
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DVORLUNE_ARTGEN=$(abspath $(NATIVE))/artgen >/dev/null
 	@cmake --build $(WINDOWS) -j $(JOBS)
+
+# The page in $(WEB): index.html, which holds everything it needs. Debian's
+# emscripten finds its JavaScript tools in Debian's Node.js folder.
+web: deps-web native
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVORLUNE_ARTGEN=$(abspath $(NATIVE))/artgen -DVORLUNE_WEB_SITE=$(abspath $(WEB)) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEBBUILD) -j $(JOBS)
 
 asan: deps-test
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLUNE_SANITIZE=ON >/dev/null

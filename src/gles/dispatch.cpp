@@ -11,24 +11,41 @@
 
 namespace vgl {
 namespace {
+#ifdef VORLUNE_SHADERS_ONLY
+// The browser's build has no fixed-function OpenGL: the layer always draws,
+// and the branches below that would call the system's OpenGL fold away at
+// compile time, so that nothing refers to functions WebGL does not have.
+constexpr bool shaders = true;
+#else
 bool shaders = false;  // the shader layer draws
+#endif
 
 void Multiply(const Matrix4& m) { gles::MultMatrix(m.m); }
 }  // namespace
 
 bool UseRenderer(Renderer renderer, std::string* error) {
     StopRenderer();
+#ifdef VORLUNE_SHADERS_ONLY
+    if (renderer == Renderer::Fixed) {
+        *error = "this build draws only with shaders";
+        return false;
+    }
+    return gles::Start(error);
+#else
     if (renderer == Renderer::Fixed) return true;
     if (!gles::Start(error)) return false;
     shaders = true;
     return true;
+#endif
 }
 
 Renderer CurrentRenderer() { return shaders ? Renderer::Gles : Renderer::Fixed; }
 
 void StopRenderer() {
     if (shaders) gles::Stop();
+#ifndef VORLUNE_SHADERS_ONLY
     shaders = false;
+#endif
 }
 
 void FinishFrame() {
@@ -123,6 +140,20 @@ void LookAt(GLdouble eyex, GLdouble eyey, GLdouble eyez, GLdouble centrex, GLdou
     if (shaders) Multiply(::LookAt(eyex, eyey, eyez, centrex, centrey, centrez, upx, upy, upz));
     else gluLookAt(eyex, eyey, eyez, centrex, centrey, centrez, upx, upy, upz);
 }
+#ifdef VORLUNE_SHADERS_ONLY
+// The layer's sphere needs no quadric: a token stands for one, so that the
+// scene's check for a failed allocation passes.
+GLUquadric* NewQuadric() {
+    static char token;
+    return reinterpret_cast<GLUquadric*>(&token);
+}
+void QuadricTexture(GLUquadric*, GLboolean) {}
+void DeleteQuadric(GLUquadric*) {}
+#else
+GLUquadric* NewQuadric() { return gluNewQuadric(); }
+void QuadricTexture(GLUquadric* quadric, GLboolean texture) { gluQuadricTexture(quadric, texture); }
+void DeleteQuadric(GLUquadric* quadric) { gluDeleteQuadric(quadric); }
+#endif
 void Sphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
     // The scene's balls are textured, smooth and seen from outside, the
     // quadric's one form the layer draws.

@@ -65,6 +65,9 @@ const GLubyte* GetString(GLenum name);
 void Perspective(GLdouble fovy, GLdouble aspect, GLdouble znear, GLdouble zfar);
 void LookAt(GLdouble eyex, GLdouble eyey, GLdouble eyez, GLdouble centrex, GLdouble centrey, GLdouble centrez,
             GLdouble upx, GLdouble upy, GLdouble upz);
+GLUquadric* NewQuadric();
+void QuadricTexture(GLUquadric* quadric, GLboolean texture);
+void DeleteQuadric(GLUquadric* quadric);
 void Sphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks);
 }  // namespace vgl
 
@@ -114,5 +117,8 @@ void Sphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks);
 #define glGetString vgl::GetString
 #define gluPerspective vgl::Perspective
 #define gluLookAt vgl::LookAt
+#define gluNewQuadric vgl::NewQuadric
+#define gluQuadricTexture vgl::QuadricTexture
+#define gluDeleteQuadric vgl::DeleteQuadric
 #define gluSphere vgl::Sphere
 #endif

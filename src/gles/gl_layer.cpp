@@ -1,7 +1,9 @@
 #include "gles/gl_layer.h"
 
 #include <GLES3/gl3.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <cmath>
 #include <map>
@@ -54,6 +56,9 @@ struct Layer {
     unsigned blendsource = GL_ONE, blenddestination = GL_ZERO, depthfunction = GL_LESS;
     std::map<unsigned long long, int> texparameters;  // (texture, name) -> value
     unsigned bound2d = 0, boundcube = 0;
+    // Texture objects standing for name 0 of each target, in which the
+    // scene keeps its cube map: WebGL has no default texture objects.
+    unsigned standin2d = 0, standincube = 0;
     int viewport[4] = {0, 0, 0, 0};
     // The primitive being gathered between Begin and End.
     unsigned mode = 0;
@@ -63,6 +68,7 @@ struct Layer {
     std::map<std::tuple<double, int, int>, std::vector<std::vector<SphereVertex>>> spheres;  // by radius, slices, stacks
 };
 Layer* layer = nullptr;
+unsigned long primitives = 0;  // glBegin/glEnd pairs ended, for the benchmarks
 
 Matrix4& Current() { return layer->matrixmode == kProjection ? layer->projection.back() : layer->modelview.back(); }
 std::vector<Matrix4>& CurrentStack() {
@@ -145,12 +151,20 @@ bool Start(std::string* error) {
     // freed top of the heap back to the system after every draw, only to
     // fault the pages in again for the next (a sixth of the CPU time at
     // 320x240). Keeping up to 32 MiB of freed heap stops that.
+#ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
     layer = new Layer;
     if (!StartBatch(error)) {
         Stop();
         return false;
     }
+    glGenTextures(1, &layer->standin2d);
+    glGenTextures(1, &layer->standincube);
+    glBindTexture(GL_TEXTURE_2D, layer->standin2d);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, layer->standincube);
+    glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_VIEWPORT, layer->viewport);
     // OpenGL ES starts with these off and at these values too; the cache
     // starts from them.
@@ -168,6 +182,8 @@ bool Start(std::string* error) {
 void Stop() {
     if (layer == nullptr) return;
     StopBatch();
+    const unsigned standins[2] = {layer->standin2d, layer->standincube};
+    glDeleteTextures(2, standins);
     delete layer;
     layer = nullptr;
 }
@@ -181,7 +197,11 @@ void Begin(unsigned mode) {
 void End() {
     Assemble();
     layer->primitive.clear();
+    ++primitives;
 }
+
+unsigned long Primitives() { return primitives; }
+unsigned long DrawCalls() { return DrawCallsSent(); }
 
 void Vertex(float x, float y, float z) {
     if (layer->normalmatrixstale) {
@@ -393,8 +413,9 @@ void BindTexture(unsigned target, unsigned name) {
     if (*bound == name) return;
     SendBatch();
     *bound = name;
+    const unsigned standin = target == GL_TEXTURE_CUBE_MAP ? layer->standincube : layer->standin2d;
     if (target == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE1);
-    glBindTexture(target, name);
+    glBindTexture(target, name != 0 ? name : standin);
     glActiveTexture(GL_TEXTURE0);
 }
 

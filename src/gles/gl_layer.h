@@ -67,6 +67,11 @@ void Sphere(double radius, int slices, int stacks);
 void Flush();
 // RGB reads, which OpenGL ES does not offer, are read as RGBA and packed.
 void ReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels);
+// Counts since the program started, for the benchmarks: the primitives
+// (glBegin/glEnd pairs) the scene drew, and the draw calls that carried them.
+unsigned long Primitives();
+unsigned long DrawCalls();
+
 // The context's extensions, with GL_EXT_texture_cube_map: cube maps are
 // part of OpenGL ES 3.0 itself, so the cube-map check always passes.
 const char* Extensions();

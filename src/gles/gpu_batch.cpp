@@ -237,7 +237,29 @@ void Apply(Program* p, const DrawState& s) {
     p->applied = s;
     p->used = true;
 }
+
+unsigned long drawcalls = 0;
+
+// Writes `size` bytes at `offset` into the buffer bound to `target`, where
+// no queued draw reads; false if the driver gives no memory for it.
+bool Upload(GLenum target, size_t offset, size_t size, const void* data) {
+#ifdef __EMSCRIPTEN__
+    // WebGL maps no buffers: the bytes are copied in, and the browser
+    // orders the copy after the draws queued before it.
+    glBufferSubData(target, GLintptr(offset), GLsizeiptr(size), data);
+    return true;
+#else
+    const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    void* mapped = glMapBufferRange(target, GLintptr(offset), GLsizeiptr(size), access);
+    if (mapped == nullptr) return false;
+    std::memcpy(mapped, data, size);
+    glUnmapBuffer(target);
+    return true;
+#endif
+}
 }  // namespace
+
+unsigned long DrawCallsSent() { return drawcalls; }
 
 bool DrawState::operator==(const DrawState& o) const {
     return std::memcmp(projection, o.projection, sizeof projection) == 0 && texturemode == o.texturemode &&
@@ -339,7 +361,9 @@ void SendBatch() {
     // rasteriser.)
     const size_t count = gathered.size(), indexcount = triangles.size();
     if (filled + count > kCapacity || indexfilled + indexcount > kIndexCapacity) {
+#ifndef __EMSCRIPTEN__  // copies into a WebGL buffer are ordered: no fences there
         rings[ring].fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
         ring = (ring + 1) % kRings;
         Ring& next = rings[ring];
         if (next.fence != nullptr) {
@@ -350,26 +374,19 @@ void SendBatch() {
         BindRing(next);
         filled = indexfilled = 0;
     }
-    const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-    void* vertices = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(filled * sizeof(BatchVertex)),
-                                      GLsizeiptr(count * sizeof(BatchVertex)), access);
-    if (vertices != nullptr) {
-        std::memcpy(vertices, gathered.data(), count * sizeof(BatchVertex));
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    }
     // Indices count from the buffer's start: the batch's place in it is
     // added here (OpenGL ES 3.0 has no base vertex).
     indexscratch.resize(indexcount);
     for (size_t i = 0; i < indexcount; ++i) indexscratch[i] = GLushort(filled + triangles[i]);
-    void* indices = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, GLintptr(indexfilled * sizeof(GLushort)),
-                                     GLsizeiptr(indexcount * sizeof(GLushort)), access);
-    if (indices != nullptr) {
-        std::memcpy(indices, indexscratch.data(), indexcount * sizeof(GLushort));
-        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-    }
-    if (vertices != nullptr && indices != nullptr)
+    const bool vertices = Upload(GL_ARRAY_BUFFER, filled * sizeof(BatchVertex), count * sizeof(BatchVertex),
+                                 gathered.data());
+    const bool indices = Upload(GL_ELEMENT_ARRAY_BUFFER, indexfilled * sizeof(GLushort),
+                                indexcount * sizeof(GLushort), indexscratch.data());
+    if (vertices && indices) {
+        ++drawcalls;
         glDrawRangeElements(GL_TRIANGLES, GLuint(filled), GLuint(filled + count - 1), GLsizei(indexcount),
                             GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexfilled * sizeof(GLushort)));
+    }
     filled += count;
     indexfilled += indexcount;
     gathered.clear();

@@ -42,5 +42,7 @@ void AddTriangle(unsigned a, unsigned b, unsigned c);
 // Sends the gathered triangles in one draw call.
 void SendBatch();
 bool BatchEmpty();
+// Draw calls sent since the program started, for the benchmarks.
+unsigned long DrawCallsSent();
 
 }  // namespace gles

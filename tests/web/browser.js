@@ -1,0 +1,240 @@
+#!/usr/bin/env node
+// browser.js: drives Debian's headless Chromium over its DevTools protocol
+// (on a pipe: no port, no library) for the page's tests.
+//
+//   node browser.js [--serve DIR] [--no-webgl] COMMAND URL [ARG]
+//
+// With --serve, DIR is served on 127.0.0.1 at a free port, and a URL
+// beginning with "/" is taken on that server. Commands:
+//   frame URL OUT.png     waits for the test mode's title; prints it, and
+//                         when done writes the canvas's pixels to OUT.png
+//   title URL             waits for the test mode's title and prints it
+//   message URL           waits for the page's error text and prints it
+//   screenshot URL OUT.png WxH   a picture of the page after two seconds
+//                         of playing, at that window size
+//   input URL             the full-screen rules, one line a step:
+//                         "<step>: fullscreen=<bool> cursor=<css>"
+// Exits 1 with a line on stderr if the browser or the page does not
+// answer within the deadline.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const kDeadlineMs = 120000;
+
+function fail(message) {
+  process.stderr.write(`browser.js: ${message}\n`);
+  process.exit(1);
+}
+
+// --- The DevTools protocol on the pipe: JSON messages ended by NUL ---------
+class Browser {
+  constructor(webgl) {
+    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlune-chromium-'));
+    const flags = [
+      '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`,
+      '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-quic', '--mute-audio', '--hide-scrollbars',
+      // Files opened from the disk may load nothing else, as in a person's browser.
+    ];
+    if (webgl) flags.push('--enable-unsafe-swiftshader', '--use-angle=swiftshader');
+    else flags.push('--disable-gpu', '--disable-software-rasterizer');
+    flags.push('about:blank');
+    // A group of its own, so that its helper processes end with it.
+    this.process = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+    this.log = '';
+    this.process.stderr.on('data', (d) => { this.log = (this.log + d).slice(-4000); });
+    this.process.on('exit', (code) => { if (!this.closing) fail(`chromium ended (${code}): ${this.log.trim().split('\n').pop()}`); });
+    this.writer = this.process.stdio[3];
+    this.pending = new Map();
+    this.listeners = [];
+    this.nextid = 1;
+    let buffer = Buffer.alloc(0);
+    this.process.stdio[4].on('data', (chunk) => {
+      buffer = Buffer.concat([buffer, chunk]);
+      for (let end; (end = buffer.indexOf(0)) >= 0; buffer = buffer.subarray(end + 1)) {
+        const message = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+        if (message.id && this.pending.has(message.id)) {
+          const { resolve, reject } = this.pending.get(message.id);
+          this.pending.delete(message.id);
+          if (message.error) reject(new Error(message.error.message));
+          else resolve(message.result);
+        } else if (message.method) {
+          for (const listener of this.listeners) listener(message);
+        }
+      }
+    });
+  }
+  send(method, params = {}, sessionId) {
+    const id = this.nextid++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.writer.write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+  async page() {
+    const { targetInfos } = await this.send('Target.getTargets');
+    const target = targetInfos.find((t) => t.type === 'page');
+    if (!target) fail('chromium shows no page');
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+    return new Page(this, sessionId);
+  }
+  // Asks the browser to close, ends its process group if it has not within
+  // five seconds, and removes its profile once nothing writes there.
+  async close() {
+    this.closing = true;
+    const running = () => this.process.exitCode === null && this.process.signalCode === null;
+    if (running()) {
+      const ended = new Promise((resolve) => this.process.once('exit', resolve));
+      this.send('Browser.close').catch(() => {});
+      const timer = setTimeout(() => { try { process.kill(-this.process.pid, 'SIGKILL'); } catch (e) { /* gone */ } }, 5000);
+      await ended;
+      clearTimeout(timer);
+    }
+    try { process.kill(-this.process.pid, 'SIGKILL'); } catch (e) { /* the group has ended */ }
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+}
+
+class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    browser.listeners.push((m) => {
+      if (m.sessionId === sessionId && m.method === 'Runtime.consoleAPICalled')
+        this.console.push(m.params.args.map((a) => a.value).join(' '));
+    });
+  }
+  send(method, params) { return this.browser.send(method, params, this.sessionId); }
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (exceptionDetails) throw new Error(exceptionDetails.text);
+    return result.value;
+  }
+  // Polls `expression` until it gives a true value, or fails at the deadline.
+  async waitFor(expression, what) {
+    const end = Date.now() + kDeadlineMs;
+    for (;;) {
+      const value = await this.evaluate(expression).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > end) fail(`the page did not ${what} within ${kDeadlineMs / 1000} s (console: ${this.console.slice(-3).join(' | ')})`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  async open(url) {
+    await this.send('Runtime.enable');
+    await this.send('Page.enable');
+    const { errorText } = await this.send('Page.navigate', { url });
+    if (errorText) fail(`cannot open ${url}: ${errorText}`);
+  }
+  title() { return this.waitFor('document.title.startsWith("vorlune: ") && document.title', 'set its title'); }
+  async mouse(type, x, y) {
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
+  }
+  async key(key) {
+    const code = key.length === 1 ? `Key${key.toUpperCase()}` : key;
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, text: key.length === 1 ? key : undefined });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code });
+  }
+}
+
+// --- A static server for the page's folder --------------------------------
+function serve(folder) {
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(path.resolve(folder) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  let folder = null, webgl = true;
+  while (args.length && args[0].startsWith('--')) {
+    const option = args.shift();
+    if (option === '--serve') folder = path.resolve(args.shift());
+    else if (option === '--no-webgl') webgl = false;
+    else fail(`unknown option ${option}`);
+  }
+  const [command, address, argument, size] = args;
+  if (!command || !address) fail('usage: browser.js [--serve DIR] [--no-webgl] COMMAND URL [ARG]');
+  let server = null, url = address;
+  if (folder) {
+    server = await serve(folder);
+    if (address.startsWith('/')) url = `http://127.0.0.1:${server.address().port}${address}`;
+  }
+  const browser = new Browser(webgl);
+  const deadline = setTimeout(() => fail(`no answer within ${kDeadlineMs / 1000} s`), kDeadlineMs + 10000);
+  try {
+    const page = await browser.page();
+    if (command === 'screenshot') {
+      const [w, h] = (size || '1280x720').split('x').map(Number);
+      await page.send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 1, mobile: false });
+    }
+    await page.open(url);
+    if (command === 'frame' || command === 'title') {
+      const title = await page.title();
+      console.log(title);
+      if (command === 'frame' && title.startsWith('vorlune: done')) {
+        const data = await page.evaluate('document.getElementById("canvas").toDataURL("image/png")');
+        fs.writeFileSync(argument, Buffer.from(data.split(',')[1], 'base64'));
+      }
+    } else if (command === 'message') {
+      console.log(await page.waitFor('!document.getElementById("message").hidden && document.getElementById("message").textContent', 'show a message'));
+    } else if (command === 'screenshot') {
+      await page.waitFor('performance.now() > 2000', 'play for two seconds');
+      const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+      fs.writeFileSync(argument, Buffer.from(data, 'base64'));
+    } else if (command === 'input') {
+      await input(page);
+    } else {
+      fail(`unknown command ${command}`);
+    }
+  } finally {
+    clearTimeout(deadline);
+    await browser.close();
+    if (server) server.close();
+  }
+}
+
+// The full-screen rules, step by step; each step waits for the browser to
+// settle into the state it expects before printing it, and prints what it
+// finds if that does not come.
+async function input(page) {
+  await page.waitFor('document.readyState === "complete" && performance.now() > 500', 'load');
+  const state = () => page.evaluate('({ fullscreen: !!document.fullscreenElement, cursor: getComputedStyle(document.getElementById("canvas")).cursor })');
+  const settle = async (fullscreen) => {
+    const end = Date.now() + 10000;
+    let now;
+    while ((now = await state()).fullscreen !== fullscreen && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
+    return now;
+  };
+  const report = (step, s) => console.log(`${step}: fullscreen=${s.fullscreen} cursor=${s.cursor}`);
+  const steps = [
+    ['click', true, () => page.mouse('mousePressed', 100, 100).then(() => page.mouse('mouseReleased', 100, 100))],
+    ['key', false, () => page.key('a')],
+    ['key-f', true, () => page.key('f')],
+    ['small-move', true, () => page.mouse('mouseMoved', 300, 300).then(() => page.mouse('mouseMoved', 303, 296))],
+    ['large-move', false, () => page.mouse('mouseMoved', 310, 300)],
+    ['key-F', true, () => page.key('F')],
+    ['click-out', false, () => page.mouse('mousePressed', 50, 50).then(() => page.mouse('mouseReleased', 50, 50))],
+    ['other-key', false, () => page.key('a')],
+  ];
+  for (const [name, expected, act] of steps) {
+    await act();
+    report(name, await settle(expected));
+  }
+}
+
+main().catch((error) => fail(error.stack || String(error)));
