@@ -12,6 +12,9 @@
 //   message URL           waits for the page's error text and prints it
 //   screenshot URL OUT.png WxH   a picture of the page after two seconds
 //                         of playing, at that window size
+//   sizes URL             the live canvas's drawing buffer at a window of
+//                         800x600 CSS pixels at pixel ratio 1, then
+//                         resized to 640x480 at ratio 2: "WxH WxH"
 //   input URL             the full-screen rules, one line a step:
 //                         "<step>: fullscreen=<bool> cursor=<css>"
 // Exits 1 with a line on stderr if the browser or the page does not
@@ -196,6 +199,16 @@ async function main() {
       await page.waitFor('performance.now() > 2000', 'play for two seconds');
       const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
       fs.writeFileSync(argument, Buffer.from(data, 'base64'));
+    } else if (command === 'sizes') {
+      const sizes = [];
+      for (const [width, height, ratio] of [[800, 600, 1], [640, 480, 2]]) {
+        await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+        const want = `${width * ratio}x${height * ratio}`;
+        const canvas = 'document.getElementById("canvas")';
+        sizes.push(await page.waitFor(`(${canvas}.width + "x" + ${canvas}.height === "${want}") && "${want}"`,
+          `draw at ${want}`));
+      }
+      console.log(sizes.join(' '));
     } else if (command === 'input') {
       await input(page);
     } else {
@@ -214,26 +227,39 @@ async function main() {
 async function input(page) {
   await page.waitFor('document.readyState === "complete" && performance.now() > 500', 'load');
   const state = () => page.evaluate('({ fullscreen: !!document.fullscreenElement, cursor: getComputedStyle(document.getElementById("canvas")).cursor })');
-  const settle = async (fullscreen) => {
-    const end = Date.now() + 10000;
-    let now;
-    while ((now = await state()).fullscreen !== fullscreen && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
-    return now;
+  // Settled when the browser's state and the page's (the pointer it hides
+  // in full screen, set when the page hears of the change) both say so.
+  // A step that must change nothing is watched for a second instead: a
+  // wrong exit shows within a few frames.
+  const settle = async (fullscreen, stays) => {
+    const end = Date.now() + (stays ? 1000 : 10000);
+    const matches = (s) => s.fullscreen === fullscreen && (s.cursor === 'none') === fullscreen;
+    for (;;) {
+      const now = await state();
+      if (matches(now) !== stays || Date.now() > end) return now;
+      await new Promise((r) => setTimeout(r, 50));
+    }
   };
   const report = (step, s) => console.log(`${step}: fullscreen=${s.fullscreen} cursor=${s.cursor}`);
+  const click = (x, y) => page.mouse('mousePressed', x, y).then(() => page.mouse('mouseReleased', x, y));
+  // The pointer stays near (100, 100), so that no step moves it by more
+  // than it means to.
   const steps = [
-    ['click', true, () => page.mouse('mousePressed', 100, 100).then(() => page.mouse('mouseReleased', 100, 100))],
+    ['click', true, () => click(100, 100)],
     ['key', false, () => page.key('a')],
     ['key-f', true, () => page.key('f')],
-    ['small-move', true, () => page.mouse('mouseMoved', 300, 300).then(() => page.mouse('mouseMoved', 303, 296))],
-    ['large-move', false, () => page.mouse('mouseMoved', 310, 300)],
+    ['small-move', true, () => page.mouse('mouseMoved', 103, 96).then(() => page.mouse('mouseMoved', 100, 100))],
+    ['large-move', false, () => page.mouse('mouseMoved', 110, 100)],
     ['key-F', true, () => page.key('F')],
-    ['click-out', false, () => page.mouse('mousePressed', 50, 50).then(() => page.mouse('mouseReleased', 50, 50))],
+    ['click-out', false, () => click(110, 100)],
     ['other-key', false, () => page.key('a')],
   ];
+  let fullscreen = false;
   for (const [name, expected, act] of steps) {
     await act();
-    report(name, await settle(expected));
+    const now = await settle(expected, expected === fullscreen);
+    report(name, now);
+    fullscreen = now.fullscreen;
   }
 }
 

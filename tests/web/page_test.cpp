@@ -106,3 +106,92 @@ TEST(Page, DrawsRendersFramesInTheTestMode) {
         EXPECT_LT(neighbour, std::min(psnr, 60.0) - 6.0) << "frame " << m.frame << " looks like its neighbour";
     }
 }
+
+// Opened straight from the disk (file://), where a page may fetch nothing:
+// the single file draws the same frames.
+TEST(Page, DrawsOpenedFromTheDisk) {
+    const std::string out = FreshFolder("page-file");
+    const Outcome render = RunVorlune({"render", "--renderer", "gles", "--frames", "10", "--every", "10", "--size",
+                                       "320x240", "--out", out, "--quiet"});
+    ASSERT_EQ(render.code, 0) << render.err;
+    const Outcome page = Browser({"frame", "file://" + kSite + "/index.html?frames=10&size=320x240", out + "/page.png"});
+    ASSERT_EQ(page.code, 0) << page.err;
+    ASSERT_EQ(Line(page), "vorlune: done");
+    Picture ours, theirs;
+    ASSERT_TRUE(ReadPng(out + "/page.png", &ours));
+    ASSERT_TRUE(ReadPng(FramePath(out, 10), &theirs));
+    EXPECT_GE(Psnr(Blocks(ours), Blocks(theirs)), 30.0);
+}
+
+// A browser without WebGL 2 (Chromium with its GPU and software GL
+// switched off): the page says so in the saver's words instead of staying
+// blank.
+TEST(Page, SaysSoWithoutWebGL2) {
+    const Outcome page = Browser({"--no-webgl", "--serve", kSite, "message", "/index.html"});
+    ASSERT_EQ(page.code, 0) << page.err;
+    EXPECT_EQ(Line(page), "OpenGL ES 3.0 is not available: this browser offers no WebGL 2");
+}
+
+// Malformed test-mode addresses end in the error title, never in "done".
+TEST(Page, BadTestValuesGiveTheErrorTitle) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frames=0", "frames takes a whole number from 1, not '0'"},
+        {"frames=12abc&size=64x36", "frames takes a whole number from 1, not '12abc'"},
+        {"size=64x36", "frames=N is required"},
+        {"frames=2&size=64x", "size takes WxH from 1x1 to 16384x16384, not '64x'"},
+        {"frames=2&start-tick=4294967296", "start-tick takes 0 to 4294967295, not '4294967296'"},
+        {"frames=2&bench=yes", "bench takes 1, not 'yes'"},
+        {"frames=2&colour=red", "unknown parameter 'colour'"},
+        {"frames=2&frames=3", "the parameter 'frames' is given twice"},
+        {"frames", "the parameter 'frames' has no value"},
+        // Within what the parser takes, but more than the browser draws.
+        {"frames=1&size=16384x16384", "the browser cannot draw 16384x16384 frames"},
+    };
+    for (const auto& [query, message] : cases) {
+        const Outcome page = Browser({"--serve", kSite, "title", std::string("/index.html?") + query});
+        ASSERT_EQ(page.code, 0) << page.err;
+        EXPECT_EQ(Line(page), std::string("vorlune: error: ") + message) << query;
+    }
+}
+
+// The live page: the canvas fills the window at the device's pixel ratio and
+// follows a resize; the whole window shows the scene.
+TEST(Page, PlaysFillingTheWindow) {
+    // A parameter the page does not know (a link's tag) leaves it live.
+    const Outcome sizes = Browser({"--serve", kSite, "sizes", "/index.html?ref=mail"});
+    ASSERT_EQ(sizes.code, 0) << sizes.err;
+    EXPECT_EQ(Line(sizes), "800x600 1280x960");
+
+    const std::string out = FreshFolder("page-live");
+    const Outcome shot = Browser({"--serve", kSite, "screenshot", "/index.html", out + ".png", "1280x720"});
+    ASSERT_EQ(shot.code, 0) << shot.err;
+    Picture picture;
+    ASSERT_TRUE(ReadPng(out + ".png", &picture));
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    // Each quarter of the window is lit: towers and floor, no empty margin.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        double sum = 0;
+        const int x0 = (quarter % 2) * 640, y0 = (quarter / 2) * 360;
+        for (int y = y0; y < y0 + 360; ++y)
+            for (int x = x0; x < x0 + 640; ++x)
+                for (int c = 0; c < 3; ++c) sum += picture.At(x, y)[c];
+        EXPECT_GT(sum / (640.0 * 360.0 * 3.0 * 255.0), 0.02) << "quarter " << quarter;
+    }
+}
+
+// Full screen by a click or F, with the pointer hidden; left on a key, a
+// click, or the pointer moving past the saver's threshold, not on jitter.
+TEST(Page, FullScreenFollowsTheSaversInputRules) {
+    const Outcome run = Browser({"--serve", kSite, "input", "/index.html"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "click: fullscreen=true cursor=none\n"
+              "key: fullscreen=false cursor=auto\n"
+              "key-f: fullscreen=true cursor=none\n"
+              "small-move: fullscreen=true cursor=none\n"
+              "large-move: fullscreen=false cursor=auto\n"
+              "key-F: fullscreen=true cursor=none\n"
+              "click-out: fullscreen=false cursor=auto\n"
+              "other-key: fullscreen=false cursor=auto\n");
+}
