@@ -68,7 +68,7 @@ fuzz: fuzz-build
 	@fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
 # deps-test comes first, so that the native build finds GoogleTest.
-test: deps-test native windows asan fuzz-build
+test: deps-test native windows asan fuzz-build web
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@# Less the long runs of the world's timing against its model, which check
@@ -79,7 +79,7 @@ test: deps-test native windows asan fuzz-build
 	@echo "== the parsers under the fuzzer, 10 seconds each"
 	@fuzz/run $(FUZZ) 10
 
-bench: native
+bench: native web
 	@bench/run $(NATIVE)/vorlune
 
 install: native
@@ -90,8 +90,8 @@ package: deps-test native
 
 # A release in dist/: the Windows saver as a zip, the saver's and the
 # recorder's .debs, the source of the commit and their checksums.
-dist: deps-test native windows
-	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST)
+dist: deps-test native windows web
+	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST) $(WEB)
 
 clean:
 	rm -rf build $(DIST)

@@ -2,14 +2,15 @@
 # make dist's release, checked as a user would take it: the checksums hold,
 # the zip's Vorlune.scr starts under Wine, the setup program carries the
 # version (the installer test runs it), the .deb unpacks to the installed
-# tree, the source archive is the project's, and every part carries the one
-# version.
-#   dist_test.sh NATIVE-BUILD WINDOWS-BUILD
+# tree, the web zip's page draws opened from the disk, the source archive is
+# the project's, and every part carries the one version.
+#   dist_test.sh NATIVE-BUILD WINDOWS-BUILD WEB-SITE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 native=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
+web=$(cd "$3" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-dist-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -17,12 +18,12 @@ fail() {
   exit 1
 }
 
-"$root/scripts/make-dist" "$native" "$windows" "$work/dist" >/dev/null 2>"$work/make-dist.log" ||
+"$root/scripts/make-dist" "$native" "$windows" "$work/dist" "$web" >/dev/null 2>"$work/make-dist.log" ||
   fail "make-dist: $(cat "$work/make-dist.log")"
 version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
 expected="SHA256SUMS Vorlune-$version-setup.exe Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
-  vorlune-record_${version}_amd64.deb"
+  vorlune-record_${version}_amd64.deb vorlune-$version-web.zip"
 [ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
   fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
 (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
@@ -49,6 +50,18 @@ for package in vorlune vorlune-record; do
 done
 dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
 "$here/install_test.sh" --tree "$work/deb/usr" >/dev/null || fail "the .deb's tree is not the installed tree"
+
+# The web zip: the page and its read-me in a folder named for the version;
+# the page is the built one and draws opened from the disk.
+unzip -q "$work/dist/vorlune-$version-web.zip" -d "$work/web"
+page="$work/web/vorlune-$version-web/index.html"
+[ "$(cd "$work/web" && find . -type f | sort | tr '\n' ' ')" = "./vorlune-$version-web/README.txt ./vorlune-$version-web/index.html " ] ||
+  fail "the web zip holds $(cd "$work/web" && find . -type f | tr '\n' ' ')"
+cmp -s "$page" "$web/index.html" || fail "the web zip's index.html is not the built page"
+grep -q "Vorlune $version" "$work/web/vorlune-$version-web/README.txt" || fail "the web read-me does not name version $version"
+title=$(node "$root/tests/web/browser.js" frame "file://$page?frames=3&size=64x36" "$work/page.png") ||
+  fail "the browser did not open the web zip's page"
+[ "$title" = "vorlune: done" ] || fail "the web zip's page says '$title'"
 
 # The source: the commit's files under one folder named for the version.
 tar -tzf "$work/dist/vorlune-$version-source.tar.gz" >"$work/source.list"
