@@ -413,10 +413,15 @@ void BindTexture(unsigned target, unsigned name) {
     if (*bound == name) return;
     SendBatch();
     *bound = name;
-    const unsigned standin = target == GL_TEXTURE_CUBE_MAP ? layer->standincube : layer->standin2d;
-    if (target == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE1);
-    glBindTexture(target, name != 0 ? name : standin);
-    glActiveTexture(GL_TEXTURE0);
+    // Unit 0 is the active one between calls: only the cube map, on unit 1,
+    // needs the switch.
+    if (target == GL_TEXTURE_CUBE_MAP) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(target, name != 0 ? name : layer->standincube);
+        glActiveTexture(GL_TEXTURE0);
+    } else {
+        glBindTexture(target, name != 0 ? name : layer->standin2d);
+    }
 }
 
 // GL_CLAMP clamps to the border colour's half-way at the edge in OpenGL
