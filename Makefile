@@ -72,9 +72,10 @@ test: deps-test native windows asan fuzz-build web
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@# Less the long runs of the world's timing against its model, which check
-	@# the order of draws, not memory, and take minutes under the sanitizers.
+	@# the order of draws, not memory, and take minutes under the sanitizers,
+	@# and the web page's tests in the browser, which test the page.
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE slow \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE 'slow|web' \
 	  -E 'WorldContract|AfterAStallOfHours'
 	@echo "== the parsers under the fuzzer, 10 seconds each"
 	@fuzz/run $(FUZZ) 10

@@ -10,8 +10,8 @@
 //                         when done writes the canvas's pixels to OUT.png
 //   title URL             waits for the test mode's title and prints it
 //   message URL           waits for the page's error text and prints it
-//   screenshot URL OUT.png WxH   a picture of the page after two seconds
-//                         of playing, at that window size
+//   screenshot URL OUT.png WxH   a picture of the page after 60 animation
+//                         frames of playing, at that window size
 //   sizes URL             the live canvas's drawing buffer at a window of
 //                         800x600 CSS pixels at pixel ratio 1, then
 //                         resized to 640x480 at ratio 2: "WxH WxH"
@@ -134,6 +134,17 @@ class Page {
     const { errorText } = await this.send('Page.navigate', { url });
     if (errorText) fail(`cannot open ${url}: ${errorText}`);
   }
+  // The live page has started once its canvas takes the window's size in
+  // device pixels (a fresh canvas is 300x150): the module has loaded, and
+  // its start, listeners included, has run.
+  live() {
+    return this.waitFor('document.getElementById("canvas").width === Math.round(innerWidth * devicePixelRatio) && ' +
+      'document.getElementById("canvas").height === Math.round(innerHeight * devicePixelRatio)', 'start playing');
+  }
+  // Resolves after `count` animation frames, in each of which the page draws.
+  frames(count) {
+    return this.evaluate(`new Promise((done) => { let n = 0; const next = () => ++n >= ${count} ? done(true) : requestAnimationFrame(next); requestAnimationFrame(next); })`);
+  }
   title() { return this.waitFor('document.title.startsWith("vorlune: ") && document.title', 'set its title'); }
   async mouse(type, x, y) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
@@ -196,7 +207,8 @@ async function main() {
     } else if (command === 'message') {
       console.log(await page.waitFor('!document.getElementById("message").hidden && document.getElementById("message").textContent', 'show a message'));
     } else if (command === 'screenshot') {
-      await page.waitFor('performance.now() > 2000', 'play for two seconds');
+      await page.live();
+      await page.frames(60);
       const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
       fs.writeFileSync(argument, Buffer.from(data, 'base64'));
     } else if (command === 'sizes') {
@@ -225,7 +237,7 @@ async function main() {
 // settle into the state it expects before printing it, and prints what it
 // finds if that does not come.
 async function input(page) {
-  await page.waitFor('document.readyState === "complete" && performance.now() > 500', 'load');
+  await page.live();
   const state = () => page.evaluate('({ fullscreen: !!document.fullscreenElement, cursor: getComputedStyle(document.getElementById("canvas")).cursor })');
   // Settled when the browser's state and the page's (the pointer it hides
   // in full screen, set when the page hears of the change) both say so.
