@@ -149,10 +149,12 @@ class Page {
   async mouse(type, x, y) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
   }
-  async key(key) {
+  // A key press; modifiers as DevTools counts them (2 is Control).
+  async key(key, modifiers = 0) {
     const code = key.length === 1 ? `Key${key.toUpperCase()}` : key;
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, text: key.length === 1 ? key : undefined });
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code });
+    const text = key.length === 1 && modifiers === 0 ? key : undefined;
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, text, modifiers });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, modifiers });
   }
 }
 
@@ -259,6 +261,7 @@ async function input(page) {
   const steps = [
     ['click', true, () => click(100, 100)],
     ['key', false, () => page.key('a')],
+    ['control-f', false, () => page.key('f', 2)],
     ['key-f', true, () => page.key('f')],
     ['small-move', true, () => page.mouse('mouseMoved', 103, 96).then(() => page.mouse('mouseMoved', 100, 100))],
     ['large-move', false, () => page.mouse('mouseMoved', 110, 100)],

@@ -180,14 +180,16 @@ TEST(Page, PlaysFillingTheWindow) {
     }
 }
 
-// Full screen by a click or F, with the pointer hidden; left on a key, a
-// click, or the pointer moving past the saver's threshold, not on jitter.
+// Full screen by a click or F (not Ctrl+F, the browser's), with the pointer
+// hidden; left on a key, a click, or the pointer moving past the saver's
+// threshold, not on jitter.
 TEST(Page, FullScreenFollowsTheSaversInputRules) {
     const Outcome run = Browser({"--serve", kSite, "input", "/index.html"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out,
               "click: fullscreen=true cursor=none\n"
               "key: fullscreen=false cursor=auto\n"
+              "control-f: fullscreen=false cursor=auto\n"
               "key-f: fullscreen=true cursor=none\n"
               "small-move: fullscreen=true cursor=none\n"
               "large-move: fullscreen=false cursor=auto\n"

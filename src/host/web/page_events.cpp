@@ -25,7 +25,9 @@ EM_BOOL Act(PageAction action) {
     return action != PageAction::None ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void*) { return Act(input.Key(event->key)); }
+EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    return Act(input.Key(event->key, event->ctrlKey || event->altKey || event->metaKey));
+}
 EM_BOOL Click(int, const EmscriptenMouseEvent*, void*) { return Act(input.Click()); }
 EM_BOOL MouseMove(int, const EmscriptenMouseEvent* event, void*) {
     return Act(input.PointerMoved(int(event->clientX), int(event->clientY)));

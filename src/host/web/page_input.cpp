@@ -9,9 +9,9 @@ void PageInput::FullScreenChanged(bool fullscreen) {
     pointerseen_ = false;
 }
 
-PageAction PageInput::Key(const std::string& key) {
+PageAction PageInput::Key(const std::string& key, bool command) {
     if (fullscreen_) return PageAction::LeaveFullScreen;
-    return key == "f" || key == "F" ? PageAction::EnterFullScreen : PageAction::None;
+    return !command && (key == "f" || key == "F") ? PageAction::EnterFullScreen : PageAction::None;
 }
 
 PageAction PageInput::Click() { return fullscreen_ ? PageAction::LeaveFullScreen : PageAction::EnterFullScreen; }

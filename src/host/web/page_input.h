@@ -15,8 +15,10 @@ public:
     void FullScreenChanged(bool fullscreen);
     bool FullScreen() const { return fullscreen_; }
 
-    // `key` as the browser names it (KeyboardEvent.key: "f", "F", "Shift").
-    PageAction Key(const std::string& key);
+    // `key` as the browser names it (KeyboardEvent.key: "f", "F", "Shift");
+    // `command` when Control, Alt or Meta is held: out of full screen such
+    // a key is the browser's (Ctrl+F finds), not ours.
+    PageAction Key(const std::string& key, bool command);
     PageAction Click();
     // The pointer at (x, y), in CSS pixels.
     PageAction PointerMoved(int x, int y);
