@@ -96,10 +96,11 @@ void UpdateDrawState() {
 // Sets an OpenGL ES capability, sending the batch first when it changes.
 void SetCapability(bool* cached, bool on, GLenum capability) {
     if (*cached == on) return;
-    SendBatch();
     *cached = on;
-    if (on) glEnable(capability);
-    else glDisable(capability);
+    GlCall call;
+    call.kind = on ? GlCall::kEnable : GlCall::kDisable;
+    call.a = capability;
+    Defer(call);
 }
 
 // The triangles of a finished primitive, each ending on the vertex whose
@@ -372,16 +373,20 @@ void AlphaFunc(unsigned function, float reference) {
 
 void BlendFunc(unsigned source, unsigned destination) {
     if (source == layer->blendsource && destination == layer->blenddestination) return;
-    SendBatch();
     layer->blendsource = source, layer->blenddestination = destination;
-    glBlendFunc(source, destination);
+    GlCall call;
+    call.kind = GlCall::kBlendFunc;
+    call.a = source, call.b = destination;
+    Defer(call);
 }
 
 void DepthFunc(unsigned function) {
     if (function == layer->depthfunction) return;
-    SendBatch();
     layer->depthfunction = function;
-    glDepthFunc(function);
+    GlCall call;
+    call.kind = GlCall::kDepthFunc;
+    call.a = function;
+    Defer(call);
 }
 
 // Reflection-map generation is the one mode the scene asks for, and the
@@ -389,39 +394,44 @@ void DepthFunc(unsigned function) {
 void TexGen(unsigned, unsigned, int) {}
 
 void Clear(unsigned mask) {
-    SendBatch();
-    glClear(mask);
+    GlCall call;
+    call.kind = GlCall::kClear;
+    call.a = mask;
+    Defer(call);
 }
 
-void ClearDepth(double depth) { glClearDepthf(float(depth)); }
+void ClearDepth(double depth) {
+    GlCall call;
+    call.kind = GlCall::kClearDepth;
+    call.value = float(depth);
+    Defer(call);
+}
+
+GlCall Rectangle(GlCall::Kind kind, int x, int y, int width, int height) {
+    GlCall call;
+    call.kind = kind;
+    call.x = x, call.y = y, call.width = width, call.height = height;
+    return call;
+}
 
 void Viewport(int x, int y, int width, int height) {
-    SendBatch();
     layer->viewport[0] = x, layer->viewport[1] = y, layer->viewport[2] = width, layer->viewport[3] = height;
-    glViewport(x, y, width, height);
+    Defer(Rectangle(GlCall::kViewport, x, y, width, height));
 }
 
-void Scissor(int x, int y, int width, int height) {
-    SendBatch();
-    glScissor(x, y, width, height);
-}
+void Scissor(int x, int y, int width, int height) { Defer(Rectangle(GlCall::kScissor, x, y, width, height)); }
 
 // 2D textures live on unit 0 and cube maps on unit 1 (see gpu_batch); a
 // call about a cube map is made with unit 1 active.
 void BindTexture(unsigned target, unsigned name) {
     unsigned* bound = target == GL_TEXTURE_CUBE_MAP ? &layer->boundcube : &layer->bound2d;
     if (*bound == name) return;
-    SendBatch();
     *bound = name;
-    // Unit 0 is the active one between calls: only the cube map, on unit 1,
-    // needs the switch.
-    if (target == GL_TEXTURE_CUBE_MAP) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(target, name != 0 ? name : layer->standincube);
-        glActiveTexture(GL_TEXTURE0);
-    } else {
-        glBindTexture(target, name != 0 ? name : layer->standin2d);
-    }
+    GlCall call;
+    call.kind = GlCall::kBindTexture;
+    call.a = target;
+    call.b = name != 0 ? name : target == GL_TEXTURE_CUBE_MAP ? layer->standincube : layer->standin2d;
+    Defer(call);
 }
 
 // GL_CLAMP clamps to the border colour's half-way at the edge in OpenGL
@@ -435,16 +445,16 @@ void TexParameter(unsigned target, unsigned name, int value) {
                                    (static_cast<unsigned long long>(cube) << 31) | name;
     const auto known = layer->texparameters.find(key);
     if (known != layer->texparameters.end() && known->second == value) return;
-    SendBatch();
     layer->texparameters[key] = value;
-    if (cube) glActiveTexture(GL_TEXTURE1);
-    glTexParameteri(target, name, value);
-    glActiveTexture(GL_TEXTURE0);
+    GlCall call;
+    call.kind = GlCall::kTexParameter;
+    call.a = target, call.b = name, call.x = value;
+    Defer(call);
 }
 
 void TexImage2D(unsigned target, int level, int internalformat, int width, int height, int border, unsigned format,
                 unsigned type, const void* pixels) {
-    SendBatch();
+    SendFrame();
     const bool cube = target != GL_TEXTURE_2D;
     if (cube) glActiveTexture(GL_TEXTURE1);
     glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
@@ -466,10 +476,10 @@ void Sphere(double radius, int slices, int stacks) {
     }
 }
 
-void Flush() { SendBatch(); }
+void Flush() { SendFrame(); }
 
 void ReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
-    SendBatch();
+    SendFrame();
     if (format != GL_RGB || type != GL_UNSIGNED_BYTE) {
         glReadPixels(x, y, width, height, format, type, pixels);
         return;

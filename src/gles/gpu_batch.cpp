@@ -147,11 +147,23 @@ void BindRing(const Ring& r) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, coord)));
 }
+// The frame so far: its vertices and triangles, and in order the draws and
+// the state changes between them, all made at once when it is sent.
 std::vector<BatchVertex> gathered;
 std::vector<unsigned> triangles;  // indices into gathered, three a triangle
-size_t primitivebase = 0;        // where the last primitive's vertices begin in gathered
+size_t primitivebase = 0;         // where the last primitive's vertices begin in gathered
+size_t batchvertex = 0, batchtriangle = 0;  // where the open batch begins in them
 std::vector<GLushort> indexscratch;
 DrawState pending;
+struct Entry {
+    bool draw = false;
+    GlCall call;  // a state change
+    Program* program = nullptr;  // a draw: its program and state, vertices and triangles
+    DrawState state;
+    size_t firstvertex = 0, vertexcount = 0, firstindex = 0, indexcount = 0;
+};
+std::vector<Entry> entries;
+size_t entrycount = 0;  // entries in use: the vector keeps its elements from frame to frame
 
 GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
     const GLuint shader = glCreateShader(kind);
@@ -240,6 +252,36 @@ void Apply(Program* p, const DrawState& s) {
 
 unsigned long drawcalls = 0;
 
+void Make(const GlCall& c) {
+    switch (c.kind) {
+        case GlCall::kEnable: glEnable(c.a); break;
+        case GlCall::kDisable: glDisable(c.a); break;
+        case GlCall::kBlendFunc: glBlendFunc(c.a, c.b); break;
+        case GlCall::kDepthFunc: glDepthFunc(c.a); break;
+        case GlCall::kClear: glClear(c.a); break;
+        case GlCall::kClearDepth: glClearDepthf(c.value); break;
+        case GlCall::kViewport: glViewport(c.x, c.y, c.width, c.height); break;
+        case GlCall::kScissor: glScissor(c.x, c.y, c.width, c.height); break;
+        case GlCall::kBindTexture:
+            // Unit 0 is the active one between calls: only the cube map, on
+            // unit 1, needs the switch.
+            if (c.a == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE1);
+            glBindTexture(c.a, c.b);
+            if (c.a == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE0);
+            break;
+        case GlCall::kTexParameter:
+            if (c.a == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE1);
+            glTexParameteri(c.a, c.b, c.x);
+            if (c.a == GL_TEXTURE_CUBE_MAP) glActiveTexture(GL_TEXTURE0);
+            break;
+    }
+}
+
+Entry& NewEntry() {
+    if (entrycount == entries.size()) entries.emplace_back();
+    return entries[entrycount++];
+}
+
 // Writes `size` bytes at `offset` into the buffer bound to `target`, where
 // no queued draw reads; false if the driver gives no memory for it.
 bool Upload(GLenum target, size_t offset, size_t size, const void* data) {
@@ -314,6 +356,8 @@ void StopBatch() {
     vertexarray = 0;
     gathered.clear();
     triangles.clear();
+    batchvertex = batchtriangle = 0;
+    entrycount = 0;
     pending = DrawState();
 }
 
@@ -326,7 +370,7 @@ void UseDrawState(const DrawState& state) {
 bool AddVertices(const std::vector<BatchVertex>& vertices) {
     if (vertices.size() > kCapacity) return false;
     if (gathered.size() + vertices.size() > kCapacity || triangles.size() + 3 * vertices.size() > kIndexCapacity)
-        SendBatch();
+        SendFrame();
     primitivebase = gathered.size();
     gathered.insert(gathered.end(), vertices.begin(), vertices.end());
     return true;
@@ -339,58 +383,88 @@ void AddTriangle(unsigned a, unsigned b, unsigned c) {
     triangles.push_back(base + c);
 }
 
-bool BatchEmpty() { return triangles.empty(); }
+bool BatchEmpty() { return triangles.size() == batchtriangle; }
 
 void SendBatch() {
-    if (triangles.empty()) {
-        gathered.clear();
-        return;
+    const size_t indexcount = triangles.size() - batchtriangle;
+    Program* program = indexcount == 0 ? nullptr : ProgramFor(pending);
+    if (program != nullptr) {
+        Entry& e = NewEntry();
+        e.draw = true;
+        e.program = program;
+        e.state = pending;
+        e.firstvertex = batchvertex;
+        e.vertexcount = gathered.size() - batchvertex;
+        e.firstindex = batchtriangle;
+        e.indexcount = indexcount;
     }
-    Program* program = ProgramFor(pending);
-    if (program == nullptr) {
-        gathered.clear();
-        triangles.clear();
-        return;
-    }
-    Apply(program, pending);
-    // The batches follow one another in a ring of buffers made once, written
-    // unsynchronised into the part no queued draw reads. A full buffer is
-    // fenced and the next one taken, after its own fence says its draws
-    // are done. (A fresh store for every batch, or every frame, would cost
-    // an allocation and its page faults each time on a software
-    // rasteriser.)
+    // A batch that draws nothing (or whose program does not build) leaves
+    // its vertices unused in the frame's buffer.
+    batchvertex = gathered.size();
+    batchtriangle = triangles.size();
+}
+
+void Defer(const GlCall& call) {
+    SendBatch();
+    Entry& e = NewEntry();
+    e.draw = false;
+    e.call = call;
+}
+
+void SendFrame() {
+    SendBatch();
     const size_t count = gathered.size(), indexcount = triangles.size();
-    if (filled + count > kCapacity || indexfilled + indexcount > kIndexCapacity) {
+    bool uploaded = true;
+    if (indexcount > 0) {
+        // The frames follow one another in a ring of buffers made once,
+        // written unsynchronised into the part no queued draw reads. A full
+        // buffer is fenced and the next one taken, after its own fence says
+        // its draws are done. (A fresh store for every frame would cost an
+        // allocation and its page faults each time on a software
+        // rasteriser.)
+        if (filled + count > kCapacity || indexfilled + indexcount > kIndexCapacity) {
 #ifndef __EMSCRIPTEN__  // copies into a WebGL buffer are ordered: no fences there
-        rings[ring].fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            rings[ring].fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
-        ring = (ring + 1) % kRings;
-        Ring& next = rings[ring];
-        if (next.fence != nullptr) {
-            glClientWaitSync(next.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10000000000ull);  // 10 s: only a hung driver
-            glDeleteSync(next.fence);
-            next.fence = nullptr;
+            ring = (ring + 1) % kRings;
+            Ring& next = rings[ring];
+            if (next.fence != nullptr) {
+                glClientWaitSync(next.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10000000000ull);  // 10 s: only a hung driver
+                glDeleteSync(next.fence);
+                next.fence = nullptr;
+            }
+            BindRing(next);
+            filled = indexfilled = 0;
         }
-        BindRing(next);
-        filled = indexfilled = 0;
+        // Indices count from the buffer's start: the frame's place in it is
+        // added here (OpenGL ES 3.0 has no base vertex).
+        indexscratch.resize(indexcount);
+        for (size_t i = 0; i < indexcount; ++i) indexscratch[i] = GLushort(filled + triangles[i]);
+        uploaded = Upload(GL_ARRAY_BUFFER, filled * sizeof(BatchVertex), count * sizeof(BatchVertex), gathered.data()) &&
+                   Upload(GL_ELEMENT_ARRAY_BUFFER, indexfilled * sizeof(GLushort), indexcount * sizeof(GLushort),
+                          indexscratch.data());
     }
-    // Indices count from the buffer's start: the batch's place in it is
-    // added here (OpenGL ES 3.0 has no base vertex).
-    indexscratch.resize(indexcount);
-    for (size_t i = 0; i < indexcount; ++i) indexscratch[i] = GLushort(filled + triangles[i]);
-    const bool vertices = Upload(GL_ARRAY_BUFFER, filled * sizeof(BatchVertex), count * sizeof(BatchVertex),
-                                 gathered.data());
-    const bool indices = Upload(GL_ELEMENT_ARRAY_BUFFER, indexfilled * sizeof(GLushort),
-                                indexcount * sizeof(GLushort), indexscratch.data());
-    if (vertices && indices) {
+    for (size_t k = 0; k < entrycount; ++k) {
+        const Entry& e = entries[k];
+        if (!e.draw) {
+            Make(e.call);
+            continue;
+        }
+        if (!uploaded) continue;
+        Apply(e.program, e.state);
         ++drawcalls;
-        glDrawRangeElements(GL_TRIANGLES, GLuint(filled), GLuint(filled + count - 1), GLsizei(indexcount),
-                            GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexfilled * sizeof(GLushort)));
+        glDrawRangeElements(GL_TRIANGLES, GLuint(filled + e.firstvertex), GLuint(filled + e.firstvertex + e.vertexcount - 1),
+                            GLsizei(e.indexcount), GL_UNSIGNED_SHORT,
+                            reinterpret_cast<void*>((indexfilled + e.firstindex) * sizeof(GLushort)));
     }
-    filled += count;
-    indexfilled += indexcount;
+    if (indexcount > 0) {
+        filled += count;
+        indexfilled += indexcount;
+    }
+    entrycount = 0;
     gathered.clear();
     triangles.clear();
+    batchvertex = batchtriangle = 0;
 }
 
 }  // namespace gles

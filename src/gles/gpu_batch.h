@@ -29,6 +29,16 @@ struct DrawState {
     bool operator==(const DrawState& other) const;
 };
 
+// A state change the layer makes between draws. It waits with the draws,
+// in order, until the frame is sent.
+struct GlCall {
+    enum Kind { kEnable, kDisable, kBlendFunc, kDepthFunc, kClear, kClearDepth, kViewport, kScissor, kBindTexture, kTexParameter };
+    Kind kind = kEnable;
+    unsigned a = 0, b = 0;  // capability, mask, target, function or factors; a texture or parameter name
+    int x = 0, y = 0, width = 0, height = 0;  // a rectangle, or x: a parameter's value
+    float value = 0;  // the clear depth
+};
+
 bool StartBatch(std::string* error);
 void StopBatch();
 // The state the next triangles are drawn with; sends the batch first if it
@@ -39,8 +49,14 @@ void UseDrawState(const DrawState& state);
 // triangle's last vertex gives a flat triangle its colour.
 bool AddVertices(const std::vector<BatchVertex>& vertices);
 void AddTriangle(unsigned a, unsigned b, unsigned c);
-// Sends the gathered triangles in one draw call.
+// Ends the open batch: its triangles become one draw call of the frame.
 void SendBatch();
+// Ends the open batch and keeps a state change after it.
+void Defer(const GlCall& call);
+// Sends the frame so far: all its vertices and triangles in one upload
+// each, then its draws and state changes in order. Whatever reads the
+// picture or calls OpenGL ES directly sends the frame first.
+void SendFrame();
 bool BatchEmpty();
 // Draw calls sent since the program started, for the benchmarks.
 unsigned long DrawCallsSent();
