@@ -1,6 +1,10 @@
-// gpu_batch: the OpenGL ES side of the layer: one shader program, one
-// vertex buffer, and the state a draw call depends on. Triangles gather in
-// the batch while that state stays the same; a change sends them first.
+// gpu_batch: the OpenGL ES side of the layer: the shader programs, the
+// vertex buffers, and the state a draw call depends on. Triangles gather in
+// a batch while that state stays the same; a change ends the batch. The
+// frame's batches and the state changes between them wait until the frame
+// is sent (presented or read): then its vertices go up in one copy, its
+// indices in another, and the calls follow in order. In a browser each
+// WebGL call and copy crosses into another process, so fewer is faster.
 #pragma once
 #include <string>
 #include <vector>
