@@ -7,8 +7,8 @@
 // state that the shaders or the GPU see changes (texture, blending, depth,
 // alpha test, fog, shading, projection); the frame's draws and state
 // changes are made together when it is presented or read (gpu_batch.h).
-// The per-fragment work (texturing
-// in the modulate environment, fog, alpha test) is in the fragment shader.
+// The per-fragment work (texturing in the modulate environment, fog, alpha
+// test) is in the fragment shader.
 //
 // Plain C types, so that this header goes with either GL's headers.
 #pragma once
