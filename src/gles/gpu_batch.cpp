@@ -252,6 +252,7 @@ void Apply(Program* p, const DrawState& s) {
 
 unsigned long drawcalls = 0;
 
+// Makes a state change the frame kept, in its place among the draws.
 void Make(const GlCall& c) {
     switch (c.kind) {
         case GlCall::kEnable: glEnable(c.a); break;
