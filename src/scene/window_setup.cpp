@@ -10,6 +10,11 @@ bool CubeMapSupported(const char* extensions) {
     return extensions != nullptr && std::strstr(extensions, "GL_EXT_texture_cube_map") != nullptr;
 }
 
+bool SetUpRenderContextWithTextures(int width, int height) {
+    SetUpRenderContext(width, height);
+    return TexturesLoaded();
+}
+
 void SetUpRenderContext(int width, int height) {
     viewportwidth = width;
     viewportheight = height;

@@ -11,3 +11,8 @@ constexpr const char* kCubeMapMissingMessage = "GL_EXT_texture_cube_map not supp
 // render state: flat shading, black clear colour, depth test with GL_LEQUAL,
 // nicest perspective correction, multisampling on; and a first clear to black.
 void SetUpRenderContext(int width, int height);
+
+// SetUpRenderContext for the hosts that stop when memory ran out for the
+// textures: false then, and kTexturesMissingMessage is what they say.
+bool SetUpRenderContextWithTextures(int width, int height);
+constexpr const char* kTexturesMissingMessage = "not enough memory for the textures";

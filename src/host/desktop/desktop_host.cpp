@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/texture.h"
 #include "host/desktop/closing_rules.h"
 #include "host/desktop/embedded_window.h"
 #include "host/desktop/frame_rate.h"
@@ -134,9 +133,8 @@ bool SetUpWindow(bool embedded, int width, int height, std::string* error) {
         ResizeViewport(width, height);
         return true;
     }
-    SetUpRenderContext(width, height);
-    if (!TexturesLoaded()) {
-        *error = "not enough memory for the textures";
+    if (!SetUpRenderContextWithTextures(width, height)) {
+        *error = kTexturesMissingMessage;
         return false;
     }
     return true;

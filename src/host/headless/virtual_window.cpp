@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "assets/texture.h"
 #include "host/native/seam.h"
 #include "scene/director.h"
 #include "scene/window_setup.h"
@@ -29,9 +28,8 @@ bool VirtualWindow::Open(int width, int height, uint32_t starttick, uint32_t int
         std::fprintf(stderr, "vorlune: %s\n", kCubeMapMissingMessage);
         return true;
     }
-    SetUpRenderContext(width, height);
-    if (!TexturesLoaded()) {
-        *error = "not enough memory for the textures";
+    if (!SetUpRenderContextWithTextures(width, height)) {
+        *error = kTexturesMissingMessage;
         return false;
     }
     return true;

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "assets/texture.h"
 #include "gles/gl_layer.h"
 #include "host/web/frame_keeper.h"
 #include "host/web/page_events.h"
@@ -104,9 +103,8 @@ bool SetUpCanvas(int width, int height, bool test, std::string* error) {
         ResizeViewport(width, height);
         return true;
     }
-    SetUpRenderContext(width, height);
-    if (!TexturesLoaded()) {
-        *error = "not enough memory for the textures";
+    if (!SetUpRenderContextWithTextures(width, height)) {
+        *error = kTexturesMissingMessage;
         return false;
     }
     return true;
