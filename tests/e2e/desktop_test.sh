@@ -30,7 +30,7 @@ expect_exit() {
   wait_for_exit "$vorlune_pid" 30 || fail "vorlune did not exit: $(cat "$session_dir/err.log")"
   local code=0
   wait "$vorlune_pid" || code=$?
-  [ "$code" = "$1" ] || fail "$2 (exit code $code)"
+  [ "$code" = "$1" ] || fail "$2 (exit code $code; it said: $(tail -n 3 "$session_dir/err.log" | tr '\n' ' '))"
 }
 
 # framed WINDOW WIDTH HEIGHT: true if the tower picture fills the window the
