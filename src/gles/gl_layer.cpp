@@ -15,6 +15,7 @@
 #include "gles/matrix.h"
 #include "gles/per_vertex.h"
 #include "gles/sphere.h"
+#include "gles/texture_atlas.h"
 
 namespace gles {
 namespace {
@@ -56,6 +57,8 @@ struct Layer {
     unsigned blendsource = GL_ONE, blenddestination = GL_ZERO, depthfunction = GL_LESS;
     std::map<unsigned long long, int> texparameters;  // (texture, name) -> value
     unsigned bound2d = 0, boundcube = 0;
+    unsigned unit0 = 0;  // the object on unit 0 once the deferred binds are made: none for an atlas texture
+    int atlasslot = -1;  // the atlas slot of the texture the next primitive samples, or -1
     // Texture objects standing for name 0 of each target, in which the
     // scene keeps its cube map: WebGL has no default texture objects.
     unsigned standin2d = 0, standincube = 0;
@@ -83,7 +86,8 @@ void UpdateDrawState() {
     DrawState s;
     const float* p = layer->projection.back().m;
     for (int i = 0; i < 16; ++i) s.projection[i] = p[i];
-    s.texturemode = layer->cubemap ? 2 : layer->texture2d ? 1 : 0;
+    layer->atlasslot = !layer->cubemap && layer->texture2d ? AtlasSlot(layer->bound2d) : -1;
+    s.texturemode = layer->cubemap ? 2 : layer->atlasslot >= 0 ? 3 : layer->texture2d ? 1 : 0;
     s.flat = layer->flat;
     s.alphafunction = layer->alphatest ? int(layer->alphafunction) : int(kAlways);
     s.alphareference = layer->alphareference;
@@ -91,6 +95,22 @@ void UpdateDrawState() {
     s.fogstart = layer->fogstart, s.fogend = layer->fogend, s.fogdensity = layer->fogdensity;
     for (int i = 0; i < 4; ++i) s.fogcolour[i] = layer->fogcolour[i];
     UseDrawState(s);
+}
+
+// A texture parameter as last set, or OpenGL's initial value.
+int TexParameterOf(unsigned name, unsigned parameter) {
+    const auto known = layer->texparameters.find((static_cast<unsigned long long>(name) << 32) | parameter);
+    if (known != layer->texparameters.end()) return known->second;
+    return parameter == GL_TEXTURE_MIN_FILTER ? GL_NEAREST_MIPMAP_LINEAR
+           : parameter == GL_TEXTURE_MAG_FILTER ? GL_LINEAR
+                                                : GL_REPEAT;
+}
+
+// The atlas samples the nearest texel with repeat, and nothing else.
+bool JoinsAtlas(unsigned name) {
+    return TexParameterOf(name, GL_TEXTURE_MIN_FILTER) == GL_NEAREST &&
+           TexParameterOf(name, GL_TEXTURE_MAG_FILTER) == GL_NEAREST &&
+           TexParameterOf(name, GL_TEXTURE_WRAP_S) == GL_REPEAT && TexParameterOf(name, GL_TEXTURE_WRAP_T) == GL_REPEAT;
 }
 
 // Sets an OpenGL ES capability, sending the batch first when it changes.
@@ -163,6 +183,7 @@ bool Start(std::string* error) {
     glGenTextures(1, &layer->standin2d);
     glGenTextures(1, &layer->standincube);
     glBindTexture(GL_TEXTURE_2D, layer->standin2d);
+    layer->unit0 = layer->standin2d;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, layer->standincube);
     glActiveTexture(GL_TEXTURE0);
@@ -183,6 +204,7 @@ bool Start(std::string* error) {
 void Stop() {
     if (layer == nullptr) return;
     StopBatch();
+    StopAtlas();
     const unsigned standins[2] = {layer->standin2d, layer->standincube};
     glDeleteTextures(2, standins);
     delete layer;
@@ -190,6 +212,13 @@ void Stop() {
 }
 
 void Begin(unsigned mode) {
+    // The pictures held since the last draw find their places now that
+    // their filters are known; the frame so far is sent first, so that
+    // OpenGL ES's bindings are the layer's.
+    if (TexturesHeld()) {
+        SendFrame();
+        SettleTextures(JoinsAtlas, layer->unit0);
+    }
     layer->mode = mode;
     layer->primitive.clear();
     UpdateDrawState();
@@ -226,7 +255,7 @@ void Vertex(float x, float y, float z) {
     if (layer->texgen[0] || layer->texgen[1] || layer->texgen[2]) ReflectionVector(v.eye, eyenormal, reflection);
     v.coord[0] = layer->texgen[0] ? reflection[0] : layer->texcoord[0];
     v.coord[1] = layer->texgen[1] ? reflection[1] : layer->texcoord[1];
-    v.coord[2] = layer->texgen[2] ? reflection[2] : 0.0f;
+    v.coord[2] = layer->atlasslot >= 0 ? float(layer->atlasslot) : layer->texgen[2] ? reflection[2] : 0.0f;
     layer->primitive.push_back(v);
 }
 
@@ -422,17 +451,37 @@ void Viewport(int x, int y, int width, int height) {
 void Scissor(int x, int y, int width, int height) { Defer(Rectangle(GlCall::kScissor, x, y, width, height)); }
 
 // 2D textures live on unit 0 and cube maps on unit 1 (see gpu_batch); a
-// call about a cube map is made with unit 1 active.
+// call about a cube map is made with unit 1 active. Binding a texture that
+// lies in the atlas (always bound, on unit 2) changes nothing on the GPU,
+// so it does not end the batch.
 void BindTexture(unsigned target, unsigned name) {
-    unsigned* bound = target == GL_TEXTURE_CUBE_MAP ? &layer->boundcube : &layer->bound2d;
+    const bool cube = target == GL_TEXTURE_CUBE_MAP;
+    unsigned* bound = cube ? &layer->boundcube : &layer->bound2d;
     if (*bound == name) return;
     *bound = name;
+    if (!cube && AtlasSlot(name) >= 0) return;
+    const unsigned object = name != 0 ? name : cube ? layer->standincube : layer->standin2d;
+    if (!cube) {
+        if (layer->unit0 == object) return;
+        layer->unit0 = object;
+    }
     GlCall call;
     call.kind = GlCall::kBindTexture;
     call.a = target;
-    call.b = name != 0 ? name : target == GL_TEXTURE_CUBE_MAP ? layer->standincube : layer->standin2d;
+    call.b = object;
     Defer(call);
 }
+
+namespace {
+// Makes unit 0's binding the bound 2D texture's own object, as direct
+// calls about it need.
+void BindOwnObject() {
+    SendFrame();
+    const unsigned object = layer->bound2d != 0 ? layer->bound2d : layer->standin2d;
+    if (layer->unit0 != object) glBindTexture(GL_TEXTURE_2D, object);
+    layer->unit0 = object;
+}
+}  // namespace
 
 // GL_CLAMP clamps to the border colour's half-way at the edge in OpenGL
 // 1.x; OpenGL ES has no border colour, so it becomes edge clamping: the
@@ -446,6 +495,17 @@ void TexParameter(unsigned target, unsigned name, int value) {
     const auto known = layer->texparameters.find(key);
     if (known != layer->texparameters.end() && known->second == value) return;
     layer->texparameters[key] = value;
+    if (!cube && AtlasSlot(layer->bound2d) >= 0) {
+        // An atlas texture's object is not sampled: its parameters are
+        // only kept, until one takes it out of the atlas. Then the
+        // picture moves to its own object, with all its parameters.
+        if (JoinsAtlas(layer->bound2d)) return;
+        BindOwnObject();
+        LeaveAtlas(layer->bound2d, layer->unit0);
+        for (const unsigned parameter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+            glTexParameteri(GL_TEXTURE_2D, parameter, TexParameterOf(layer->bound2d, parameter));
+        return;
+    }
     GlCall call;
     call.kind = GlCall::kTexParameter;
     call.a = target, call.b = name, call.x = value;
@@ -454,7 +514,17 @@ void TexParameter(unsigned target, unsigned name, int value) {
 
 void TexImage2D(unsigned target, int level, int internalformat, int width, int height, int border, unsigned format,
                 unsigned type, const void* pixels) {
+    const bool rgba = target == GL_TEXTURE_2D && level == 0 && internalformat == GL_RGBA && format == GL_RGBA &&
+                      type == GL_UNSIGNED_BYTE && border == 0 && pixels != nullptr && width > 0 && height > 0;
+    if (rgba && layer->bound2d != 0 && AtlasSlot(layer->bound2d) < 0) {
+        HoldTexture(layer->bound2d, width, height, pixels);
+        return;
+    }
     SendFrame();
+    if (target == GL_TEXTURE_2D && AtlasSlot(layer->bound2d) >= 0) {
+        if (rgba && ReplaceInAtlas(layer->bound2d, width, height, pixels)) return;
+        BindOwnObject();  // no longer in the atlas: on unit 0 from now on
+    }
     const bool cube = target != GL_TEXTURE_2D;
     if (cube) glActiveTexture(GL_TEXTURE1);
     glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);

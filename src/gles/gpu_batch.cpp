@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include "gles/texture_atlas.h"
+
 namespace gles {
 namespace {
 // The shaders come in variants, one for each combination of texturing,
@@ -30,6 +32,10 @@ out vec4 vertexcolour;
 out vec3 texcoord;
 #elif TEXTURE == 1
 out vec2 texcoord;
+#elif TEXTURE == 3
+uniform vec4 rects[SLOTS];  // x, y, width, height in the atlas, by slot, as fractions of its size
+out vec2 texcoord;
+flat out vec4 rect;
 #endif
 #if FOG
 out float fogdistance;
@@ -41,6 +47,9 @@ void main() {
     texcoord = coord;
 #elif TEXTURE == 1
     texcoord = coord.st;
+#elif TEXTURE == 3
+    texcoord = coord.st;
+    rect = rects[int(coord.z)];  // an atlas texture's slot rides in r
 #endif
 #if FOG
     fogdistance = abs(eye.z);
@@ -49,12 +58,14 @@ void main() {
 )";
 
 // Texturing in the modulate environment (the cube map before the 2D
-// texture, as in OpenGL 1.x), then fog on the colour, then the alpha test
+// texture, as in OpenGL 1.x; TEXTURE 3 is a 2D texture in the atlas, see
+// texture_atlas.h), then fog on the colour, then the alpha test
 // with its function (ALPHATEST: GL_NEVER .. GL_ALWAYS) settled too.
 const char* const kFragmentShader = R"(
 precision highp float;
 uniform sampler2D image;
 uniform samplerCube cube;
+uniform sampler2D atlas;
 uniform float alphareference;
 uniform vec3 fog;  // start, end, density
 uniform vec4 fogcolour;
@@ -67,6 +78,9 @@ in vec4 vertexcolour;
 in vec3 texcoord;
 #elif TEXTURE == 1
 in vec2 texcoord;
+#elif TEXTURE == 3
+in vec2 texcoord;
+flat in vec4 rect;
 #endif
 #if FOG
 in float fogdistance;
@@ -78,6 +92,9 @@ void main() {
     c *= texture(cube, texcoord);
 #elif TEXTURE == 1
     c *= texture(image, texcoord);
+#elif TEXTURE == 3
+    // The nearest texel with repeat, in the texture's rectangle of the atlas.
+    c *= texture(atlas, rect.xy + fract(texcoord) * rect.zw);  // nearest, see texture_atlas.h
 #endif
 #if FOG == 0x2601
     c.rgb = mix(fogcolour.rgb, c.rgb, clamp((fog.y - fogdistance) / (fog.y - fog.x), 0.0, 1.0));
@@ -107,12 +124,13 @@ void main() {
 
 struct Program {
     GLuint name = 0;
-    GLint projection = -1, alphareference = -1, fog = -1, fogcolour = -1;
+    GLint projection = -1, alphareference = -1, fog = -1, fogcolour = -1, rects = -1;
     DrawState applied;  // the uniforms it holds
+    size_t rectsapplied = 0;  // the atlas slots whose rectangles it holds
     bool used = false;
 };
 
-// The variant's key: texture mode (0-2), fog mode (0 or its GL name), the
+// The variant's key: texture mode (0-3), fog mode (0 or its GL name), the
 // alpha test's function and flat shading.
 struct Variant {
     int texturemode, fogmode, alphafunction;  // alphafunction: GL_ALWAYS when the test is off
@@ -185,7 +203,8 @@ GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
 bool Build(const Variant& v, Program* program, std::string* error) {
     const std::string defines = "#version 300 es\n#define TEXTURE " + std::to_string(v.texturemode) + "\n#define FOG " +
                                 std::to_string(v.fogmode) + "\n#define ALPHATEST " + std::to_string(v.alphafunction) +
-                                "\n#define FLAT " + (v.flat ? "1" : "0") + "\n";
+                                "\n#define FLAT " + (v.flat ? "1" : "0") + "\n#define SLOTS " +
+                                std::to_string(kAtlasSlots) + "\n";
     const GLuint vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error);
     if (vertex == 0) return false;
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error);
@@ -211,11 +230,13 @@ bool Build(const Variant& v, Program* program, std::string* error) {
     program->alphareference = glGetUniformLocation(name, "alphareference");
     program->fog = glGetUniformLocation(name, "fog");
     program->fogcolour = glGetUniformLocation(name, "fogcolour");
+    program->rects = glGetUniformLocation(name, "rects");
     glUseProgram(name);
-    // 2D textures on unit 0, cube maps on unit 1: one unit may not feed two
-    // kinds of sampler.
+    // 2D textures on unit 0, cube maps on unit 1, the atlas on unit 2: one
+    // unit may not feed two kinds of sampler.
     glUniform1i(glGetUniformLocation(name, "image"), 0);
     glUniform1i(glGetUniformLocation(name, "cube"), 1);
+    glUniform1i(glGetUniformLocation(name, "atlas"), 2);
     if (current != nullptr) glUseProgram(current->name);
     return true;
 }
@@ -246,6 +267,12 @@ void Apply(Program* p, const DrawState& s) {
     if (all || s.fogstart != a.fogstart || s.fogend != a.fogend || s.fogdensity != a.fogdensity)
         glUniform3f(p->fog, s.fogstart, s.fogend, s.fogdensity);
     if (all || std::memcmp(s.fogcolour, a.fogcolour, sizeof s.fogcolour) != 0) glUniform4fv(p->fogcolour, 1, s.fogcolour);
+    // The atlas's slots only grow, and a slot's rectangle never changes.
+    const std::vector<float>& rects = AtlasPlaces();
+    if (p->rects >= 0 && p->rectsapplied != rects.size()) {
+        glUniform4fv(p->rects, GLsizei(rects.size() / 4), rects.data());
+        p->rectsapplied = rects.size();
+    }
     p->applied = s;
     p->used = true;
 }
@@ -314,7 +341,7 @@ bool DrawState::operator==(const DrawState& o) const {
 bool StartBatch(std::string* error) {
     // Every variant the scene asks for is built here, so that a shader that
     // does not compile is an error at start-up, not a blank picture later.
-    for (const int texturemode : {0, 1, 2})
+    for (const int texturemode : {0, 1, 2, 3})
         for (const int fogmode : {0, 0x2601})
             for (const int alphafunction : {0x0204, 0x0207})  // GL_GREATER, as the scene tests, and off
                 for (const bool flat : {false, true}) {

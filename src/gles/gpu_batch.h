@@ -13,7 +13,7 @@ namespace gles {
 
 // A vertex as the shaders take it, its per-vertex work done: its eye-space
 // position, its colour (lit, or the current colour) and its texture
-// coordinates (s, t, and r for the cube map).
+// coordinates (s, t, and r for the cube map, or an atlas texture's slot).
 struct BatchVertex {
     float eye[3];
     float colour[4];
@@ -23,7 +23,7 @@ struct BatchVertex {
 // What the shaders and the GPU's fixed stages need to draw a triangle.
 struct DrawState {
     float projection[16] = {};
-    int texturemode = 0;  // 0 none, 1 the bound 2D texture, 2 the bound cube map
+    int texturemode = 0;  // 0 none, 1 the bound 2D texture, 2 the bound cube map, 3 a 2D texture in the atlas
     bool flat = false;    // flat shading: the triangle's last vertex colours it
     int alphafunction = 0x0207;  // GL_ALWAYS when the alpha test is off
     float alphareference = 0.0f;

@@ -21,8 +21,12 @@ void LightVertex(const LightingModel& m, const float eye[3], const float normal[
     for (int i = 0; i < 3; ++i) tolight[i] = m.directional ? m.lightposition[i] : m.lightposition[i] - eye[i];
     Normalise(tolight);
     const float diffuse = std::fmax(Dot(normal, tolight), 0.0f);
+    // The scene's material reflects no specular light (its specular colour
+    // is OpenGL's initial black): then the term is 0 whatever the power,
+    // and the half vector and the power are not worked out.
+    const bool shines = m.materialspecular[0] != 0.0f || m.materialspecular[1] != 0.0f || m.materialspecular[2] != 0.0f;
     float specular = 0.0f;
-    if (diffuse > 0.0f) {
+    if (diffuse > 0.0f && shines) {
         float half[3] = {tolight[0], tolight[1], tolight[2] + 1.0f};
         Normalise(half);
         specular = std::pow(std::fmax(Dot(normal, half), 0.0f), m.shininess);

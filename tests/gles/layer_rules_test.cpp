@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "gles/gl_layer.h"
 #include "gles/matrix.h"
 #include "gles/per_vertex.h"
+#include "gles/texture_atlas.h"
 #include "host/headless/egl_context.h"
 #include "util/gl.h"
 
@@ -145,6 +147,7 @@ TEST(LayerRules, TheReflectionVector) {
 // material (ambient 0.2, diffuse 0.8) and light ambient 0.2, diffuse 0.8:
 // 0.2 x 0.2 (the scene's ambient) + 0.2 x 0.2 + 1 x 0.8 x 0.8 = 0.72; alpha
 // the material's diffuse alpha. Facing away, only the ambient parts: 0.08.
+// (No specular part: the default material's specular colour is black.)
 TEST(LayerRules, TheLitColourOfOneVertex) {
     LightingModel model;
     for (int i = 0; i < 3; ++i) model.lightambient[i] = 0.2f, model.lightdiffuse[i] = 0.8f;
@@ -158,6 +161,15 @@ TEST(LayerRules, TheLitColourOfOneVertex) {
     EXPECT_FLOAT_EQ(colour[3], 0.4f);
     LightVertex(model, eye, away, colour);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], 0.08f, 1e-6f);
+    // With a specular material 0.5, light specular 0.5 and shininess 2, the
+    // normal (0, 0.6, 0.8): n.L = 0.8, so diffuse 0.8 x 0.8 x 0.8 = 0.512;
+    // h = (0, 0, 1), n.h = 0.8, 0.8^2 x 0.5 x 0.5 = 0.16; with the ambient
+    // 0.08, 0.752.
+    for (int i = 0; i < 3; ++i) model.materialspecular[i] = 0.5f, model.lightspecular[i] = 0.5f;
+    model.shininess = 2;
+    const float tilted[3] = {0, 0.6f, 0.8f};
+    LightVertex(model, eye, tilted, colour);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], 0.752f, 1e-6f);
 }
 
 // Linear fog from 10 to 100 on a white quad at eye depth 55: f = (100 - 55)
@@ -237,4 +249,157 @@ TEST(LayerRules, TheAlphaTest) {
     EXPECT_EQ(Pixel(8, 16)[0], 0) << "alpha 0.4 is not greater than 0.5";
     EXPECT_EQ(Pixel(24, 16)[0], 255) << "alpha 0.6 is";
     glDisable(GL_ALPHA_TEST);
+}
+
+namespace {
+// An RGBA texture made through the layer, its filters nearest or linear.
+GLuint MakeTexture(int width, int height, const std::vector<unsigned char>& rgb, GLint filter) {
+    std::vector<unsigned char> rgba;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) rgba.insert(rgba.end(), {rgb[k], rgb[k + 1], rgb[k + 2], 255});
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return name;
+}
+
+// A textured quad from screen x0 to x1 (-1 to 1 is the whole screen), over
+// the full height, with texture coordinates s0..s1 across and t0..t1 up.
+void TexturedQuad(float x0, float x1, float s0, float s1, float t0, float t1) {
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex3f(x0, -1, 0);
+    glTexCoord2f(s1, t0);
+    glVertex3f(x1, -1, 0);
+    glTexCoord2f(s1, t1);
+    glVertex3f(x1, 1, 0);
+    glTexCoord2f(s0, t1);
+    glVertex3f(x0, 1, 0);
+    glEnd();
+}
+
+// A fresh layer, so that the textures made next are the first it sees.
+void FreshLayer() {
+    std::string error;
+    ASSERT_TRUE(vgl::UseRenderer(Renderer::Gles, &error)) << error;
+    FreshScreen();
+    glEnable(GL_TEXTURE_2D);
+}
+
+std::vector<int> Rgb(int x, int y) {
+    std::vector<int> p = Pixel(x, y);
+    p.pop_back();
+    return p;
+}
+}  // namespace
+
+// Two nearest-sampled textures, drawn one after the other in one draw call
+// (they share the atlas). A 4x2 texture on the left half with s from -1 to
+// 1 and t from 0 to 1: pixel x's centre has s = -1 + (x + 0.5) / 8, y's
+// t = (y + 0.5) / 32; with repeat the texel is floor(fract(s) * 4),
+// floor(fract(t) * 2). A 2x2 texture on the right half with s from 0 to 1
+// and t from -0.5 to 0.5: s = (x - 15.5) / 16, t = -0.5 + (y + 0.5) / 32.
+TEST(LayerRules, NearestTexturesRepeatAndShareADrawCall) {
+    FreshLayer();
+    const GLuint wide = MakeTexture(4, 2,
+                                    {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0,             // row 0 (t near 0)
+                                     0, 255, 255, 255, 0, 255, 255, 255, 255, 128, 128, 128},  // row 1
+                                    GL_NEAREST);
+    const GLuint small = MakeTexture(2, 2, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}, GL_NEAREST);
+    const unsigned long drawsbefore = gles::DrawCalls();
+    glBindTexture(GL_TEXTURE_2D, wide);
+    TexturedQuad(-1, 0, -1, 1, 0, 1);
+    glBindTexture(GL_TEXTURE_2D, small);
+    TexturedQuad(0, 1, 0, 1, -0.5f, 0.5f);
+    struct Case {
+        int x, y;
+        std::vector<int> expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 4, {255, 0, 0}, "s -0.8125 repeats to 0.1875: texel 0; t 0.14: row 0"},
+        {5, 4, {0, 0, 255}, "s -0.3125 repeats to 0.6875: texel 2"},
+        {9, 24, {0, 255, 255}, "s 0.1875: texel 0; t 0.77: row 1"},
+        {14, 24, {128, 128, 128}, "s 0.8125: texel 3"},
+        {18, 4, {70, 80, 90}, "s 0.156: texel 0; t -0.36 repeats to 0.64: row 1"},
+        {29, 4, {100, 110, 120}, "s 0.844: texel 1; row 1"},
+        {29, 28, {40, 50, 60}, "t 0.39: row 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Rgb(c.x, c.y), c.expected) << c.why;
+    EXPECT_EQ(gles::DrawCalls() - drawsbefore, 1u) << "a change between nearest textures ends no draw call";
+    glDisable(GL_TEXTURE_2D);
+}
+
+// A 2x1 texture, black then white, across the whole screen (s from 0 to
+// 1): nearest, pixel 16 (s = 16.5 / 32 = 0.516) is white; linear, it is
+// the mix at u = 2s - 0.5 = 0.53: 0.53 x 255 = 135.5. A texture made linear is
+// sampled linearly from the start; one made nearest and then set to linear
+// keeps its picture. A new picture of the same or of another size shows.
+TEST(LayerRules, TexturesKeepTheirFiltersAndPictures) {
+    FreshLayer();
+    const std::vector<unsigned char> blackwhite = {0, 0, 0, 255, 255, 255};
+    const GLuint linear = MakeTexture(2, 1, blackwhite, GL_LINEAR);
+    const GLuint turned = MakeTexture(2, 1, blackwhite, GL_NEAREST);
+    const GLuint redrawn = MakeTexture(2, 1, blackwhite, GL_NEAREST);
+    const auto draw = [](GLuint texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        TexturedQuad(-1, 1, 0, 1, 0, 1);
+    };
+    const auto between = [](const std::vector<int>& pixel, int low, int high) {
+        return pixel[0] >= low && pixel[0] <= high && pixel[1] == pixel[0] && pixel[2] == pixel[0];
+    };
+    draw(linear);
+    EXPECT_TRUE(between(Rgb(16, 16), 134, 137)) << Rgb(16, 16)[0] << ": a linear texture is filtered";
+    draw(turned);
+    EXPECT_EQ(Rgb(16, 16), (std::vector<int>{255, 255, 255})) << "nearest: white";
+    ASSERT_GE(gles::AtlasSlot(turned), 0) << "the nearest texture should lie in the atlas";
+    // Two texels over 32 pixels are magnified: the magnification filter
+    // alone decides.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    draw(turned);
+    EXPECT_TRUE(between(Rgb(16, 16), 134, 137)) << Rgb(16, 16)[0] << ": set to linear, the same picture filtered";
+    // Pixel 1: s = 0.047, u = -0.41: with repeat, texel 1 (white) weighs
+    // 0.41 across the edge: 103.6.
+    EXPECT_TRUE(between(Rgb(1, 16), 102, 105)) << Rgb(1, 16)[0] << ": filtered with repeat across the edge";
+
+    glBindTexture(GL_TEXTURE_2D, redrawn);
+    const unsigned char redgreen[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, redgreen);
+    draw(redrawn);
+    EXPECT_EQ(Rgb(8, 16), (std::vector<int>{255, 0, 0})) << "the new picture, same size: s 0.27, texel 0";
+    EXPECT_EQ(Rgb(24, 16), (std::vector<int>{0, 255, 0})) << "s 0.77, texel 1";
+    const unsigned char four[16] = {0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, four);
+    draw(redrawn);
+    EXPECT_EQ(Rgb(4, 16), (std::vector<int>{0, 0, 255})) << "4 texels: s 0.14, texel 0";
+    EXPECT_EQ(Rgb(20, 16), (std::vector<int>{0, 255, 0})) << "s 0.64, texel 2";
+    glDisable(GL_TEXTURE_2D);
+}
+
+// The atlas's packing, worked by hand. Tallest first, each where its
+// bottom is lowest: 2x2 at (0, 0), 2x2 at (2, 0), 4x1 on top at (0, 2) in
+// a 4x3 atlas; an 8x1 picture does not fit a limit of 4 and is left out.
+// The scene's seven pictures, each with its one-texel frame (514x1026,
+// four 514x514, 258x514, 258x130): 2048 wide, the first row holds the tall
+// one, two squares, the 258x514 and the 258x130 does not fit (2058); the
+// last two squares go on the squares (y 514), the 258x130 on the 258x514's
+// neighbour... at (1542, 514): 2048x1028. 1024 wide needs 3082 rows and
+// 4096 wide 1026: more texels.
+TEST(LayerRules, TheAtlasPacking) {
+    int width = 0, height = 0;
+    const std::vector<gles::AtlasRect> small =
+        gles::PackAtlas({{0, 0, 2, 2}, {0, 0, 4, 1}, {0, 0, 2, 2}, {0, 0, 8, 1}}, 4, &width, &height);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    const std::vector<std::vector<int>> expected = {{0, 0, 2, 2}, {0, 2, 4, 1}, {2, 0, 2, 2}, {0, 0, 0, 0}};
+    for (size_t k = 0; k < small.size(); ++k)
+        EXPECT_EQ((std::vector<int>{small[k].x, small[k].y, small[k].width, small[k].height}), expected[k]) << "picture " << k;
+    gles::PackAtlas({{0, 0, 514, 514}, {0, 0, 514, 514}, {0, 0, 514, 1026}, {0, 0, 514, 514}, {0, 0, 514, 514},
+                     {0, 0, 258, 514}, {0, 0, 258, 130}},
+                    16384, &width, &height);
+    EXPECT_EQ(width, 2048);
+    EXPECT_EQ(height, 1028);
 }

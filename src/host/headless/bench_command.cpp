@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gles/gl_layer.h"
 #include "host/headless/commands.h"
 #include "host/headless/virtual_window.h"
 #include "host/native/options.h"
@@ -73,6 +74,7 @@ int RunBench(const Arguments& args) {
         window.Timer();
         holdscene = true;
     }
+    const unsigned long drawsbefore = gles::DrawCalls(), primitivesbefore = gles::Primitives();
     const auto start = std::chrono::steady_clock::now();
     for (long long f = 0; f < frames; ++f) window.Timer();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -81,5 +83,11 @@ int RunBench(const Arguments& args) {
     std::printf("scene: %s\npath: %s\nsize: %dx%d%s\nframes: %lld\nframes/s: %.1f\nms/frame: %.2f\n", scene.c_str(),
                 referencedrawing ? "reference" : "fast", width, height, onepixel ? " (one pixel drawn)" : "", frames,
                 1000.0 / ms, ms);
+    // The shader renderer gathers primitives into draw calls: how many of
+    // each a frame.
+    if (renderer == Renderer::Gles)
+        std::printf("primitives/frame: %.1f\ndraw calls/frame: %.1f\n",
+                    double(gles::Primitives() - primitivesbefore) / double(frames),
+                    double(gles::DrawCalls() - drawsbefore) / double(frames));
     return 0;
 }
