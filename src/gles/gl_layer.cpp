@@ -40,6 +40,10 @@ struct Layer {
     unsigned matrixmode = kModelView;
     bool normalmatrixstale = true;
     float normalmatrix[9] = {};
+    // The current normal in eye space, made again only when the normal or
+    // the normal matrix changes: a quad's four vertices share one normal.
+    bool eyenormalstale = true;
+    float eyenormal[3] = {};
     // The current vertex attributes.
     float colour[4] = {1, 1, 1, 1};
     float normal[3] = {0, 0, 1};
@@ -48,6 +52,8 @@ struct Layer {
     bool lighting = false, light0 = false, texgen[3] = {false, false, false}, texture2d = false, cubemap = false;
     bool fog = false, alphatest = false, flat = false;
     LightingModel lit;
+    LightingTerms terms = Terms(lit);  // made again after a change to the light or the material
+    bool termsstale = false;
     unsigned fogmode = 0x0800;  // GL_EXP
     float fogstart = 0, fogend = 1, fogdensity = 1, fogcolour[4] = {0, 0, 0, 0};
     unsigned alphafunction = kAlways;
@@ -59,6 +65,7 @@ struct Layer {
     unsigned bound2d = 0, boundcube = 0;
     unsigned unit0 = 0;  // the object on unit 0 once the deferred binds are made: none for an atlas texture
     int atlasslot = -1;  // the atlas slot of the texture the next primitive samples, or -1
+    bool drawstatestale = true;  // a state the draw state is made from has changed since it was made
     // Texture objects standing for name 0 of each target, in which the
     // scene keeps its cube map: WebGL has no default texture objects.
     unsigned standin2d = 0, standincube = 0;
@@ -81,8 +88,11 @@ void MatrixChanged() {
     if (layer->matrixmode != kProjection) layer->normalmatrixstale = true;
 }
 
-// The state the shaders draw the next triangles with.
-void UpdateDrawState() {
+// The state the shaders draw the next triangles with, made at the next
+// glBegin after a change (most primitives follow another with the same).
+void UpdateDrawState() { layer->drawstatestale = true; }
+void MakeDrawState() {
+    layer->drawstatestale = false;
     DrawState s;
     const float* p = layer->projection.back().m;
     for (int i = 0; i < 16; ++i) s.projection[i] = p[i];
@@ -218,10 +228,11 @@ void Begin(unsigned mode) {
     if (TexturesHeld()) {
         SendFrame();
         SettleTextures(JoinsAtlas, layer->unit0);
+        UpdateDrawState();
     }
     layer->mode = mode;
     layer->primitive.clear();
-    UpdateDrawState();
+    if (layer->drawstatestale) MakeDrawState();
 }
 
 void End() {
@@ -237,17 +248,25 @@ void Vertex(float x, float y, float z) {
     if (layer->normalmatrixstale) {
         NormalMatrix(layer->modelview.back(), layer->normalmatrix);
         layer->normalmatrixstale = false;
+        layer->eyenormalstale = true;
     }
+    if (layer->eyenormalstale) {
+        TransformNormal(layer->normalmatrix, layer->normal, layer->eyenormal);
+        layer->eyenormalstale = false;
+    }
+    const float* eyenormal = layer->eyenormal;
     const float object[3] = {x, y, z};
     BatchVertex v;
     float w = 1.0f;
     TransformPoint(layer->modelview.back(), object, v.eye, &w);
-    float eyenormal[3];
-    TransformNormal(layer->normalmatrix, layer->normal, eyenormal);
+    if (layer->lighting && layer->termsstale) {
+        layer->terms = Terms(layer->lit);
+        layer->termsstale = false;
+    }
     if (layer->lighting && layer->light0) {
-        LightVertex(layer->lit, v.eye, eyenormal, v.colour);
+        LightVertex(layer->terms, v.eye, eyenormal, v.colour);
     } else if (layer->lighting) {
-        LightVertexUnlit(layer->lit, v.colour);
+        for (int i = 0; i < 4; ++i) v.colour[i] = layer->terms.unlit[i];
     } else {
         for (int i = 0; i < 4; ++i) v.colour[i] = layer->colour[i];
     }
@@ -261,6 +280,7 @@ void Vertex(float x, float y, float z) {
 
 void Normal(float x, float y, float z) {
     layer->normal[0] = x, layer->normal[1] = y, layer->normal[2] = z;
+    layer->eyenormalstale = true;
 }
 void TexCoord(float s, float t) { layer->texcoord[0] = s, layer->texcoord[1] = t; }
 void Color(float r, float g, float b, float a) {
@@ -340,6 +360,7 @@ void Enable(unsigned capability, bool on) {
 void Light(unsigned light, unsigned name, const float* v) {
     if (light != kLight0) return;  // the scene lights with one
     LightingModel& lit = layer->lit;
+    layer->termsstale = true;
     switch (name) {
         case kAmbient: for (int i = 0; i < 4; ++i) lit.lightambient[i] = v[i]; break;
         case kDiffuse: for (int i = 0; i < 4; ++i) lit.lightdiffuse[i] = v[i]; break;
@@ -362,6 +383,7 @@ void Light(unsigned light, unsigned name, const float* v) {
 
 void Material(unsigned, unsigned name, const float* v) {
     LightingModel& lit = layer->lit;
+    layer->termsstale = true;
     if (name == kAmbient || name == kAmbientAndDiffuse)
         for (int i = 0; i < 4; ++i) lit.materialambient[i] = v[i];
     if (name == kDiffuse || name == kAmbientAndDiffuse)
@@ -459,6 +481,7 @@ void BindTexture(unsigned target, unsigned name) {
     unsigned* bound = cube ? &layer->boundcube : &layer->bound2d;
     if (*bound == name) return;
     *bound = name;
+    UpdateDrawState();  // the texture mode and the atlas slot follow the 2D texture
     if (!cube && AtlasSlot(name) >= 0) return;
     const unsigned object = name != 0 ? name : cube ? layer->standincube : layer->standin2d;
     if (!cube) {
@@ -502,6 +525,7 @@ void TexParameter(unsigned target, unsigned name, int value) {
         if (JoinsAtlas(layer->bound2d)) return;
         BindOwnObject();
         LeaveAtlas(layer->bound2d, layer->unit0);
+        UpdateDrawState();
         for (const unsigned parameter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
             glTexParameteri(GL_TEXTURE_2D, parameter, TexParameterOf(layer->bound2d, parameter));
         return;
@@ -524,6 +548,7 @@ void TexImage2D(unsigned target, int level, int internalformat, int width, int h
     if (target == GL_TEXTURE_2D && AtlasSlot(layer->bound2d) >= 0) {
         if (rgba && ReplaceInAtlas(layer->bound2d, width, height, pixels)) return;
         BindOwnObject();  // no longer in the atlas: on unit 0 from now on
+        UpdateDrawState();
     }
     const bool cube = target != GL_TEXTURE_2D;
     if (cube) glActiveTexture(GL_TEXTURE1);

@@ -18,15 +18,29 @@ struct LightingModel {
     float shininess = 0.0f;
 };
 
+// The parts of the lit colour that are the same for every vertex, made
+// once for a light and a material: the per-vertex work is then a
+// distance, a dot product and a clamp.
+struct LightingTerms {
+    float base[3];      // e + a_m a_s + a_m a_l
+    float diffuse[3];   // d_m d_l
+    float specular[3];  // s_m s_l
+    bool shines;        // a specular part at all (the material's specular colour is not black)
+    float shininess;
+    float lightposition[3];
+    bool directional;
+    float alpha;     // the material's diffuse alpha, clamped
+    float unlit[4];  // the colour with the light off: e + a_m a_s, clamped
+};
+LightingTerms Terms(const LightingModel& model);
+
 // n' = N n, with N the normal matrix (row-major 3x3).
 void TransformNormal(const float normalmatrix[9], const float normal[3], float out[3]);
 
 // c = e + a_m a_s + a_m a_l + max(n.L, 0) d_m d_l + [n.L > 0] max(n.h, 0)^s s_m s_l,
 // each part clamped to [0, 1]; alpha is the material's diffuse alpha.
 // L is the unit vector from the vertex to the light, h = normalise(L + (0, 0, 1)).
-void LightVertex(const LightingModel& model, const float eye[3], const float normal[3], float colour[4]);
-// Lighting on with the light off: c = e + a_m a_s.
-void LightVertexUnlit(const LightingModel& model, float colour[4]);
+void LightVertex(const LightingTerms& terms, const float eye[3], const float normal[3], float colour[4]);
 
 // r = u - 2 n (n . u), u the unit vector from the eye to the vertex.
 void ReflectionVector(const float eye[3], const float normal[3], float r[3]);

@@ -156,10 +156,10 @@ TEST(LayerRules, TheLitColourOfOneVertex) {
     model.materialdiffuse[3] = 0.4f;
     const float eye[3] = {0, 0, 0}, facing[3] = {0, 0, 1}, away[3] = {0, 0, -1};
     float colour[4];
-    LightVertex(model, eye, facing, colour);
+    LightVertex(Terms(model), eye, facing, colour);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], 0.72f, 1e-6f);
     EXPECT_FLOAT_EQ(colour[3], 0.4f);
-    LightVertex(model, eye, away, colour);
+    LightVertex(Terms(model), eye, away, colour);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], 0.08f, 1e-6f);
     // With a specular material 0.5, light specular 0.5 and shininess 2, the
     // normal (0, 0.6, 0.8): n.L = 0.8, so diffuse 0.8 x 0.8 x 0.8 = 0.512;
@@ -168,7 +168,7 @@ TEST(LayerRules, TheLitColourOfOneVertex) {
     for (int i = 0; i < 3; ++i) model.materialspecular[i] = 0.5f, model.lightspecular[i] = 0.5f;
     model.shininess = 2;
     const float tilted[3] = {0, 0.6f, 0.8f};
-    LightVertex(model, eye, tilted, colour);
+    LightVertex(Terms(model), eye, tilted, colour);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(colour[i], 0.752f, 1e-6f);
 }
 
