@@ -31,7 +31,7 @@ enum : unsigned {
     kShininess = 0x1601, kAmbientAndDiffuse = 0x1602,
     kFogDensity = 0x0B62, kFogStart = 0x0B63, kFogEnd = 0x0B64, kFogMode = 0x0B65, kFogColour = 0x0B66,
     kFlat = 0x1D00, kClamp = 0x2900,
-    kAlways = 0x0207,
+    kGreater = 0x0204, kAlways = 0x0207,
 };
 
 struct Layer {
@@ -100,6 +100,14 @@ void MakeDrawState() {
     s.texturemode = layer->cubemap ? 2 : layer->atlasslot >= 0 ? 3 : layer->texture2d ? 1 : 0;
     s.flat = layer->flat;
     s.alphafunction = layer->alphatest ? int(layer->alphafunction) : int(kAlways);
+    // The scene's usual test, alpha greater than 0 while blending by the
+    // source's alpha without a depth test, rejects only fragments that
+    // would leave their pixel as it is (the destination times 1 plus the
+    // source times 0, alpha included, and no depth written): the shader
+    // leaves it out, which saves the rasteriser a test and a mask a pixel.
+    if (s.alphafunction == kGreater && layer->alphareference == 0.0f && layer->blend && !layer->depthtest &&
+        layer->blendsource == GL_SRC_ALPHA && layer->blenddestination == GL_ONE_MINUS_SRC_ALPHA)
+        s.alphafunction = int(kAlways);
     s.alphareference = layer->alphareference;
     s.fogmode = layer->fog ? int(layer->fogmode) : 0;
     s.fogstart = layer->fogstart, s.fogend = layer->fogend, s.fogdensity = layer->fogdensity;
@@ -425,6 +433,7 @@ void AlphaFunc(unsigned function, float reference) {
 void BlendFunc(unsigned source, unsigned destination) {
     if (source == layer->blendsource && destination == layer->blenddestination) return;
     layer->blendsource = source, layer->blenddestination = destination;
+    UpdateDrawState();  // the alpha test may depend on it
     GlCall call;
     call.kind = GlCall::kBlendFunc;
     call.a = source, call.b = destination;

@@ -251,6 +251,60 @@ TEST(LayerRules, TheAlphaTest) {
     glDisable(GL_ALPHA_TEST);
 }
 
+// The alpha test GL_GREATER 0 rejects a fragment of alpha 0. Where that
+// fragment would change nothing (blending by its alpha, no depth test) the
+// pixel stays black either way; where it would change the pixel or the
+// depth buffer, it must be rejected: a white alpha-0 quad over black, then
+// (for the depth case) a red quad behind it. Each case first draws under
+// the first case's state, so that the change to its own counts too.
+TEST(LayerRules, TheAlphaTestKeepsAlphaZeroFromChangingAnything) {
+    struct Case {
+        const char* what;
+        bool blend, depth;
+        GLenum source, destination;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"blending by alpha, no depth test: nothing to change", true, false, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, {0, 0, 0}},
+        {"blending off: the white would be written", false, false, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, {0, 0, 0}},
+        {"adding the source: the white would be added", true, false, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, {0, 0, 0}},
+        {"with the depth test: the red behind must show", true, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, {255, 0, 0}},
+    };
+    const auto quad = [](float z, float r, float g, float b, float a) {
+        glColor4f(r, g, b, a);
+        glBegin(GL_QUADS);
+        glVertex3f(-1, -1, z);
+        glVertex3f(1, -1, z);
+        glVertex3f(1, 1, z);
+        glVertex3f(-1, 1, z);
+        glEnd();
+    };
+    for (const Case& c : cases) {
+        FreshScreen();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        quad(-0.5f, 1, 1, 1, 0);
+        glBlendFunc(c.source, c.destination);
+        if (!c.blend) glDisable(GL_BLEND);
+        if (c.depth) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+        }
+        quad(-0.5f, 1, 1, 1, 0);  // near: depth 0.25
+        if (c.depth) quad(0.5f, 1, 0, 0, 1);  // behind: depth 0.75
+        std::vector<int> p = Pixel(16, 16);
+        p.pop_back();
+        EXPECT_EQ(p, c.expected) << c.what;
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_ONE, GL_ZERO);
+    }
+}
+
 namespace {
 // An RGBA texture made through the layer, its filters nearest or linear.
 GLuint MakeTexture(int width, int height, const std::vector<unsigned char>& rgb, GLint filter) {
