@@ -86,12 +86,6 @@ Matrix4 LookAt(double eyex, double eyey, double eyez, double centrex, double cen
     return Multiply(r, Translation(float(-eyex), float(-eyey), float(-eyez)));
 }
 
-void TransformPoint(const Matrix4& matrix, const float in[3], float out[3], float* w) {
-    const float* m = matrix.m;
-    for (int row = 0; row < 3; ++row) out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row];
-    *w = m[3] * in[0] + m[7] * in[1] + m[11] * in[2] + m[15];
-}
-
 void NormalMatrix(const Matrix4& matrix, float out[9]) {
     // a is the upper 3x3, row-major; its inverse transpose is the matrix of
     // cofactors divided by the determinant.

@@ -17,8 +17,13 @@ Matrix4 Perspective(double fovydegrees, double aspect, double znear, double zfar
 Matrix4 LookAt(double eyex, double eyey, double eyez, double centrex, double centrey, double centrez, double upx,
                double upy, double upz);
 
-// p' = M p for a point (w = 1), and the w it gets.
-void TransformPoint(const Matrix4& matrix, const float in[3], float out[3], float* w);
+// p' = M p for a point (w = 1), and the w it gets. Here, so that the
+// layer's vertex loop inlines it.
+inline void TransformPoint(const Matrix4& matrix, const float in[3], float out[3], float* w) {
+    const float* m = matrix.m;
+    for (int row = 0; row < 3; ++row) out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row];
+    *w = m[3] * in[0] + m[7] * in[1] + m[11] * in[2] + m[15];
+}
 // The normal matrix: the inverse transpose of the upper 3x3 (row-major
 // 3x3 here), which carries normals into eye space.
 void NormalMatrix(const Matrix4& matrix, float out[9]);
