@@ -15,11 +15,13 @@ namespace {
 // The shaders come in variants, one for each combination of texturing,
 // fog, alpha test and shading: a software rasteriser runs a shader's every
 // branch for every fragment, so the branches are settled before compiling.
-// The vertex shader only projects: everything per vertex is done already.
+// The vertex shader projects, and makes linear fog's factor: everything else
+// per vertex is done already.
 // The fog distance is the eye-space depth |z|, as OpenGL 1.x allows and
 // Mesa does.
 const char* const kVertexShader = R"(
 uniform mat4 projection;
+uniform vec4 fog;  // start, end, density, 1 / (end - start)
 layout(location = 0) in vec3 eye;
 layout(location = 1) in vec4 colour;
 layout(location = 2) in vec3 coord;
@@ -37,7 +39,9 @@ uniform vec4 rects[SLOTS];  // x, y, width, height in the atlas, by slot, as fra
 out vec2 texcoord;
 flat out vec4 rect;
 #endif
-#if FOG
+#if FOG == 0x2601
+out float fogfactor;
+#elif FOG
 out float fogdistance;
 #endif
 void main() {
@@ -51,7 +55,11 @@ void main() {
     texcoord = coord.st;
     rect = rects[int(coord.z)];  // an atlas texture's slot rides in r
 #endif
-#if FOG
+#if FOG == 0x2601
+    // Linear fog's factor is linear in the distance, so it can be made
+    // here and interpolated; it is clamped per fragment.
+    fogfactor = (fog.y - abs(eye.z)) * fog.w;
+#elif FOG
     fogdistance = abs(eye.z);
 #endif
 }
@@ -67,7 +75,7 @@ uniform sampler2D image;
 uniform samplerCube cube;
 uniform sampler2D atlas;
 uniform float alphareference;
-uniform vec3 fog;  // start, end, density
+uniform vec4 fog;  // start, end, density, 1 / (end - start)
 uniform vec4 fogcolour;
 #if FLAT
 flat in vec4 vertexcolour;
@@ -82,7 +90,9 @@ in vec2 texcoord;
 in vec2 texcoord;
 flat in vec4 rect;
 #endif
-#if FOG
+#if FOG == 0x2601
+in float fogfactor;
+#elif FOG
 in float fogdistance;
 #endif
 out vec4 fragment;
@@ -97,7 +107,7 @@ void main() {
     c *= texture(atlas, rect.xy + fract(texcoord) * rect.zw);  // nearest, see texture_atlas.h
 #endif
 #if FOG == 0x2601
-    c.rgb = mix(fogcolour.rgb, c.rgb, clamp((fog.y - fogdistance) / (fog.y - fog.x), 0.0, 1.0));
+    c.rgb = mix(fogcolour.rgb, c.rgb, clamp(fogfactor, 0.0, 1.0));
 #elif FOG == 0x0800
     c.rgb = mix(fogcolour.rgb, c.rgb, clamp(exp(-fog.z * fogdistance), 0.0, 1.0));
 #elif FOG == 0x0801
@@ -265,7 +275,7 @@ void Apply(Program* p, const DrawState& s) {
         glUniformMatrix4fv(p->projection, 1, GL_FALSE, s.projection);
     if (all || s.alphareference != a.alphareference) glUniform1f(p->alphareference, s.alphareference);
     if (all || s.fogstart != a.fogstart || s.fogend != a.fogend || s.fogdensity != a.fogdensity)
-        glUniform3f(p->fog, s.fogstart, s.fogend, s.fogdensity);
+        glUniform4f(p->fog, s.fogstart, s.fogend, s.fogdensity, 1.0f / (s.fogend - s.fogstart));
     if (all || std::memcmp(s.fogcolour, a.fogcolour, sizeof s.fogcolour) != 0) glUniform4fv(p->fogcolour, 1, s.fogcolour);
     // The atlas's slots only grow, and a slot's rectangle never changes.
     const std::vector<float>& rects = AtlasPlaces();
