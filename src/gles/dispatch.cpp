@@ -64,11 +64,11 @@ void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { shaders ? gles::Color
 void MatrixMode(GLenum mode) { shaders ? gles::MatrixMode(mode) : glMatrixMode(mode); }
 void LoadIdentity() { shaders ? gles::LoadIdentity() : glLoadIdentity(); }
 void LoadMatrixf(const GLfloat* m) { shaders ? gles::LoadMatrix(m) : glLoadMatrixf(m); }
-void Translatef(GLfloat x, GLfloat y, GLfloat z) { shaders ? Multiply(Translation(x, y, z)) : glTranslatef(x, y, z); }
+void Translatef(GLfloat x, GLfloat y, GLfloat z) { shaders ? gles::Translate(x, y, z) : glTranslatef(x, y, z); }
 void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     shaders ? Multiply(Rotation(angle, x, y, z)) : glRotatef(angle, x, y, z);
 }
-void Scalef(GLfloat x, GLfloat y, GLfloat z) { shaders ? Multiply(Scaling(x, y, z)) : glScalef(x, y, z); }
+void Scalef(GLfloat x, GLfloat y, GLfloat z) { shaders ? gles::Scale(x, y, z) : glScalef(x, y, z); }
 void PushMatrix() { shaders ? gles::PushMatrix() : glPushMatrix(); }
 void PopMatrix() { shaders ? gles::PopMatrix() : glPopMatrix(); }
 void GetFloatv(GLenum name, GLfloat* values) {

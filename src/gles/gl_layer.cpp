@@ -313,6 +313,18 @@ void MultMatrix(const float m[16]) {
     MatrixChanged();
     if (layer->matrixmode == kProjection) UpdateDrawState();
 }
+void Translate(float x, float y, float z) {
+    float* m = Current().m;
+    for (int row = 0; row < 4; ++row) m[12 + row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
+void Scale(float x, float y, float z) {
+    float* m = Current().m;
+    for (int row = 0; row < 4; ++row) m[row] *= x, m[4 + row] *= y, m[8 + row] *= z;
+    MatrixChanged();
+    if (layer->matrixmode == kProjection) UpdateDrawState();
+}
 // OpenGL 1.x's stacks hold at least 32 model-view and 2 projection
 // matrices; deeper pushes and pops of the last are errors, ignored here.
 void PushMatrix() {

@@ -33,6 +33,10 @@ void MatrixMode(unsigned mode);
 void LoadIdentity();
 void LoadMatrix(const float m[16]);
 void MultMatrix(const float m[16]);  // current = current * m
+// current = current * translation or scaling, with only the products that
+// are not by 0 or 1 (the same sums, in the same order, as the full product).
+void Translate(float x, float y, float z);
+void Scale(float x, float y, float z);
 void PushMatrix();
 void PopMatrix();
 // The model-view or projection matrix, the viewport or the matrix mode;

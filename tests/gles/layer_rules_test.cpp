@@ -112,6 +112,13 @@ TEST(LayerRules, TheMatrixStackAndGlGet) {
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float translated[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m[i], translated[i]) << "popped, element " << i;
+    // Scale (2, 3, 4), then translate (1, 1, 1): the translation is scaled,
+    // and the scale comes after the (1, 2, 3) already there.
+    glScalef(2, 3, 4);
+    glTranslatef(1, 1, 1);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const float both[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 3, 5, 7, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m[i], both[i]) << "scaled and translated, element " << i;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(90, 2, 1, 3);
