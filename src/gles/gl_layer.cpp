@@ -84,13 +84,16 @@ Matrix4& Current() { return layer->matrixmode == kProjection ? layer->projection
 std::vector<Matrix4>& CurrentStack() {
     return layer->matrixmode == kProjection ? layer->projection : layer->modelview;
 }
+// The model-view matrix makes the normal matrix; the projection is part
+// of the draw state.
 void MatrixChanged() {
-    if (layer->matrixmode != kProjection) layer->normalmatrixstale = true;
+    if (layer->matrixmode == kProjection) layer->drawstatestale = true;
+    else layer->normalmatrixstale = true;
 }
 
 // The state the shaders draw the next triangles with, made at the next
 // glBegin after a change (most primitives follow another with the same).
-void UpdateDrawState() { layer->drawstatestale = true; }
+void DrawStateChanged() { layer->drawstatestale = true; }
 void MakeDrawState() {
     layer->drawstatestale = false;
     DrawState s;
@@ -215,7 +218,7 @@ bool Start(std::string* error) {
     glDepthFunc(GL_LESS);
     const char* theirs = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     layer->extensions = std::string(theirs != nullptr ? theirs : "") + " GL_EXT_texture_cube_map";
-    UpdateDrawState();
+    DrawStateChanged();
     return true;
 }
 
@@ -236,7 +239,7 @@ void Begin(unsigned mode) {
     if (TexturesHeld()) {
         SendFrame();
         SettleTextures(JoinsAtlas, layer->unit0);
-        UpdateDrawState();
+        DrawStateChanged();
     }
     layer->mode = mode;
     layer->primitive.clear();
@@ -299,31 +302,26 @@ void MatrixMode(unsigned mode) { layer->matrixmode = mode; }
 void LoadIdentity() {
     Current() = Identity();
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 void LoadMatrix(const float m[16]) {
     for (int i = 0; i < 16; ++i) Current().m[i] = m[i];
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 void MultMatrix(const float m[16]) {
     Matrix4 right;
     for (int i = 0; i < 16; ++i) right.m[i] = m[i];
     Current() = Multiply(Current(), right);
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 void Translate(float x, float y, float z) {
     float* m = Current().m;
     for (int row = 0; row < 4; ++row) m[12 + row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 void Scale(float x, float y, float z) {
     float* m = Current().m;
     for (int row = 0; row < 4; ++row) m[row] *= x, m[4 + row] *= y, m[8 + row] *= z;
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 // OpenGL 1.x's stacks hold at least 32 model-view and 2 projection
 // matrices; deeper pushes and pops of the last are errors, ignored here.
@@ -335,7 +333,6 @@ void PopMatrix() {
     std::vector<Matrix4>& stack = CurrentStack();
     if (stack.size() > 1) stack.pop_back();
     MatrixChanged();
-    if (layer->matrixmode == kProjection) UpdateDrawState();
 }
 
 bool GetFloat(unsigned name, float* values) {
@@ -374,7 +371,7 @@ void Enable(unsigned capability, bool on) {
         case kNormalize: case kMultisample: default:
             break;  // unit normals and rigid matrices here; multisampling is the surface's
     }
-    UpdateDrawState();
+    DrawStateChanged();
 }
 
 void Light(unsigned light, unsigned name, const float* v) {
@@ -424,7 +421,7 @@ void Fog(unsigned name, const float* v) {
         case kFogColour: for (int i = 0; i < 4; ++i) layer->fogcolour[i] = v[i]; break;
         default: break;
     }
-    UpdateDrawState();
+    DrawStateChanged();
 }
 
 // Fog is computed per fragment from a per-vertex distance whatever the
@@ -433,19 +430,19 @@ void Hint(unsigned, unsigned) {}
 
 void ShadeModel(unsigned mode) {
     layer->flat = mode == kFlat;
-    UpdateDrawState();
+    DrawStateChanged();
 }
 
 void AlphaFunc(unsigned function, float reference) {
     layer->alphafunction = function;
     layer->alphareference = std::fmin(std::fmax(reference, 0.0f), 1.0f);
-    UpdateDrawState();
+    DrawStateChanged();
 }
 
 void BlendFunc(unsigned source, unsigned destination) {
     if (source == layer->blendsource && destination == layer->blenddestination) return;
     layer->blendsource = source, layer->blenddestination = destination;
-    UpdateDrawState();  // the alpha test may depend on it
+    DrawStateChanged();  // the alpha test may depend on it
     GlCall call;
     call.kind = GlCall::kBlendFunc;
     call.a = source, call.b = destination;
@@ -502,7 +499,7 @@ void BindTexture(unsigned target, unsigned name) {
     unsigned* bound = cube ? &layer->boundcube : &layer->bound2d;
     if (*bound == name) return;
     *bound = name;
-    UpdateDrawState();  // the texture mode and the atlas slot follow the 2D texture
+    DrawStateChanged();  // the texture mode and the atlas slot follow the 2D texture
     if (!cube && AtlasSlot(name) >= 0) return;
     const unsigned object = name != 0 ? name : cube ? layer->standincube : layer->standin2d;
     if (!cube) {
@@ -546,7 +543,7 @@ void TexParameter(unsigned target, unsigned name, int value) {
         if (JoinsAtlas(layer->bound2d)) return;
         BindOwnObject();
         LeaveAtlas(layer->bound2d, layer->unit0);
-        UpdateDrawState();
+        DrawStateChanged();
         for (const unsigned parameter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
             glTexParameteri(GL_TEXTURE_2D, parameter, TexParameterOf(layer->bound2d, parameter));
         return;
@@ -569,7 +566,7 @@ void TexImage2D(unsigned target, int level, int internalformat, int width, int h
     if (target == GL_TEXTURE_2D && AtlasSlot(layer->bound2d) >= 0) {
         if (rgba && ReplaceInAtlas(layer->bound2d, width, height, pixels)) return;
         BindOwnObject();  // no longer in the atlas: on unit 0 from now on
-        UpdateDrawState();
+        DrawStateChanged();
     }
     const bool cube = target != GL_TEXTURE_2D;
     if (cube) glActiveTexture(GL_TEXTURE1);

@@ -421,7 +421,6 @@ void AddTriangle(unsigned a, unsigned b, unsigned c) {
     triangles.push_back(base + c);
 }
 
-bool BatchEmpty() { return triangles.size() == batchtriangle; }
 
 void SendBatch() {
     const size_t indexcount = triangles.size() - batchtriangle;

@@ -61,7 +61,6 @@ void Defer(const GlCall& call);
 // each, then its draws and state changes in order. Whatever reads the
 // picture or calls OpenGL ES directly sends the frame first.
 void SendFrame();
-bool BatchEmpty();
 // Draw calls sent since the program started, for the benchmarks.
 unsigned long DrawCallsSent();
 
