@@ -11,7 +11,8 @@
 //   title URL             waits for the test mode's title and prints it
 //   message URL           waits for the page's error text and prints it
 //   screenshot URL OUT.png WxH   a picture of the page after 60 animation
-//                         frames of playing, at that window size
+//                         frames of playing, at that window size, on a
+//                         clock slowed tenfold, over a magenta page
 //   sizes URL             the live canvas's drawing buffer at a window of
 //                         800x600 CSS pixels at pixel ratio 1, then
 //                         resized to 640x480 at ratio 2: "WxH WxH"
@@ -197,6 +198,17 @@ async function main() {
     if (command === 'screenshot') {
       const [w, h] = (size || '1280x720').split('x').map(Number);
       await page.send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: 1, mobile: false });
+      // The page's clock runs at a tenth of the real one, so that the first
+      // tower scene (16 s of the world's time from the start) outlasts the
+      // deadline however slowly a busy machine loads and draws: the picture
+      // shows the towers, never the smileys on their black background.
+      // Behind the canvas the page turns magenta, so that any part of the
+      // window the canvas leaves uncovered shows in the picture.
+      await page.send('Page.enable');
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source:
+        'const realNow = performance.now.bind(performance); const origin = realNow();' +
+        'performance.now = () => origin + (realNow() - origin) / 10;' +
+        'addEventListener("DOMContentLoaded", () => { document.documentElement.style.background = document.body.style.background = "#ff00ff"; });' });
     }
     await page.open(url);
     if (command === 'frame' || command === 'title') {

@@ -169,7 +169,16 @@ TEST(Page, PlaysFillingTheWindow) {
     ASSERT_TRUE(ReadPng(out + ".png", &picture));
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
-    // Each quarter of the window is lit: towers and floor, no empty margin.
+    // The canvas covers the magenta page everywhere...
+    int uncovered = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            uncovered += p[0] == 255 && p[1] == 0 && p[2] == 255;
+        }
+    EXPECT_EQ(uncovered, 0);
+    // ...and the scene is drawn over all of it: each quarter of the window
+    // shows towers and floor.
     for (int quarter = 0; quarter < 4; ++quarter) {
         double sum = 0;
         const int x0 = (quarter % 2) * 640, y0 = (quarter / 2) * 360;
