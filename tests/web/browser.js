@@ -2,13 +2,15 @@
 // browser.js: drives Debian's headless Chromium over its DevTools protocol
 // (on a pipe: no port, no library) for the page's tests.
 //
-//   node browser.js [--serve DIR] [--no-webgl] COMMAND URL [ARG]
+//   node browser.js [--serve DIR] [--no-webgl] [--cpu] COMMAND URL [ARG]
 //
 // With --serve, DIR is served on 127.0.0.1 at a free port, and a URL
 // beginning with "/" is taken on that server. Commands:
 //   frame URL OUT.png     waits for the test mode's title; prints it, and
 //                         when done writes the canvas's pixels to OUT.png
-//   title URL             waits for the test mode's title and prints it
+//   title URL             waits for the test mode's title and prints it;
+//                         with --cpu, then " | cpu N ms": the CPU time the
+//                         page's main thread has taken since it started
 //   message URL           waits for the page's error text and prints it
 //   screenshot URL OUT.png WxH   a picture of the page after 60 animation
 //                         frames of playing, at that window size, on a
@@ -85,6 +87,27 @@ class Browser {
     if (!target) fail('chromium shows no page');
     const { sessionId } = await this.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
     return new Page(this, sessionId);
+  }
+  // The CPU time (user and system, ms) of the main thread of this browser's
+  // busiest renderer process, the page's: its own work, which unlike wall
+  // time does not grow while the neighbours' load keeps it waiting, nor
+  // while it waits for the GPU process. Read from /proc, in 10 ms ticks.
+  pageCpuMs() {
+    let most = 0;
+    for (const pid of fs.readdirSync('/proc').filter((name) => /^[0-9]+$/.test(name))) {
+      let cmdline, stat;
+      try {
+        cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        if (!cmdline.includes('--type=renderer') || !cmdline.includes(this.profile)) continue;
+        stat = fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+      } catch (e) {
+        continue;  // ended meanwhile
+      }
+      // After the name in parentheses: utime and stime are the 12th and 13th fields.
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      most = Math.max(most, (Number(fields[11]) + Number(fields[12])) * 10);
+    }
+    return most;
   }
   // Asks the browser to close, ends its process group if it has not within
   // five seconds, and removes its profile once nothing writes there.
@@ -177,15 +200,16 @@ function serve(folder) {
 
 async function main() {
   const args = process.argv.slice(2);
-  let folder = null, webgl = true;
+  let folder = null, webgl = true, cpu = false;
   while (args.length && args[0].startsWith('--')) {
     const option = args.shift();
     if (option === '--serve') folder = path.resolve(args.shift());
     else if (option === '--no-webgl') webgl = false;
+    else if (option === '--cpu') cpu = true;
     else fail(`unknown option ${option}`);
   }
   const [command, address, argument, size] = args;
-  if (!command || !address) fail('usage: browser.js [--serve DIR] [--no-webgl] COMMAND URL [ARG]');
+  if (!command || !address) fail('usage: browser.js [--serve DIR] [--no-webgl] [--cpu] COMMAND URL [ARG]');
   let server = null, url = address;
   if (folder) {
     server = await serve(folder);
@@ -213,7 +237,7 @@ async function main() {
     await page.open(url);
     if (command === 'frame' || command === 'title') {
       const title = await page.title();
-      console.log(title);
+      console.log(cpu ? `${title} | cpu ${browser.pageCpuMs()} ms` : title);
       if (command === 'frame' && title.startsWith('vorlune: done')) {
         const data = await page.evaluate('document.getElementById("canvas").toDataURL("image/png")');
         fs.writeFileSync(argument, Buffer.from(data.split(',')[1], 'base64'));
