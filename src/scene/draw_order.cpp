@@ -4,30 +4,31 @@
 
 namespace {
 // Cells already claimed by draws passed over in this search: one bit per
-// cell, one word per row.
+// cell, one word per column (the bits its rows). A column a word, not a
+// row: the draws are about twice as tall as wide in cells, so a test or a
+// claim touches half as many words.
 class CellMask {
 public:
     CellMask() { Clear(); }
     void Clear() {
-        for (uint64_t& row : rows_) row = 0;
+        for (uint64_t& column : columns_) column = 0;
     }
-    bool Touches(const OrderedDraw& d) const {
-        const uint64_t columns = Columns(d);
-        for (int y = d.y0; y <= d.y1; ++y)
-            if (rows_[y] & columns) return true;
-        return false;
+    bool Touches(const OrderedDraw& d, uint64_t rows) const {
+        uint64_t touched = 0;
+        for (int x = d.x0; x <= d.x1; ++x) touched |= columns_[x] & rows;
+        return touched != 0;
     }
-    void Claim(const OrderedDraw& d) {
-        const uint64_t columns = Columns(d);
-        for (int y = d.y0; y <= d.y1; ++y) rows_[y] |= columns;
+    void Claim(const OrderedDraw& d, uint64_t rows) {
+        for (int x = d.x0; x <= d.x1; ++x) columns_[x] |= rows;
+    }
+    // The bits of the rows a draw covers.
+    static uint64_t Rows(const OrderedDraw& d) {
+        const uint64_t upto = d.y1 >= 63 ? ~uint64_t(0) : (uint64_t(1) << (d.y1 + 1)) - 1;
+        return upto & ~((uint64_t(1) << d.y0) - 1);
     }
 
 private:
-    static uint64_t Columns(const OrderedDraw& d) {
-        const uint64_t upto = d.x1 >= 63 ? ~uint64_t(0) : (uint64_t(1) << (d.x1 + 1)) - 1;
-        return upto & ~((uint64_t(1) << d.x0) - 1);
-    }
-    uint64_t rows_[kOrderGridCells];
+    uint64_t columns_[kOrderGridCells];
 };
 }  // namespace
 
@@ -39,7 +40,11 @@ void OrderByKey(const std::vector<OrderedDraw>& draws, int lookahead, std::vecto
     // each key are still undrawn, so that a search stops once it has met
     // them all.
     std::vector<int> next(draws.size());
-    for (int i = 0; i < n; ++i) next[i] = i + 1;
+    std::vector<uint64_t> rows(draws.size());  // each draw's rows, made once
+    for (int i = 0; i < n; ++i) {
+        next[i] = i + 1;
+        rows[i] = CellMask::Rows(draws[i]);
+    }
     std::vector<uint32_t> keys;
     std::vector<int> keyindex(draws.size()), undrawn;
     for (int i = 0; i < n; ++i) {
@@ -63,12 +68,12 @@ void OrderByKey(const std::vector<OrderedDraw>& draws, int lookahead, std::vecto
         for (int i = head; i < n && ahead > 0 && seen < lookahead; i = next[i], ++seen) {
             const bool samekey = keyindex[i] == key;
             ahead -= samekey;
-            if (samekey && !passed.Touches(draws[i])) {
+            if (samekey && !passed.Touches(draws[i], rows[i])) {
                 order->push_back(i);
                 --undrawn[key];
                 *link = next[i];  // unlink: the link before i now skips it
             } else {
-                passed.Claim(draws[i]);
+                passed.Claim(draws[i], rows[i]);
                 link = &next[i];
             }
         }
