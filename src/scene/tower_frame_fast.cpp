@@ -69,13 +69,23 @@ void LoadTileMatrix(const GLfloat view[16], int a, int b, bool mirrored) {
     if (mirrored) glScalef(1.0f, -1.0f, 1.0f);
 }
 
-// A tile pass: draw(tower) for each tile handed over.
+// The tiles handed over for a box, in order: the two floor passes share
+// them (the floor's box and the view are the same for both).
+struct Tile {
+    int a, b;
+};
+void TilesShowing(const FrameView& frame, const Box& box, std::vector<Tile>* tiles) {
+    tiles->clear();
+    VisitTiles(frame, box, [&](int a, int b, bool) { tiles->push_back({a, b}); });
+}
+
+// A tile pass: draw(tower) for each tile.
 template <class DrawTile>
-void TilePass(const FrameView& frame, const Box& box, DrawTile draw) {
-    VisitTiles(frame, box, [&](int a, int b, bool) {
-        LoadTileMatrix(frame.view, a, b, false);
-        draw(gibsons[TowerIndex(a, b)]);
-    });
+void TilePass(const FrameView& frame, const std::vector<Tile>& tiles, DrawTile draw) {
+    for (const Tile& tile : tiles) {
+        LoadTileMatrix(frame.view, tile.a, tile.b, false);
+        draw(gibsons[TowerIndex(tile.a, tile.b)]);
+    }
 }
 
 // One draw call of a tower pass as the reference makes it: a tower's body,
@@ -194,10 +204,16 @@ void DrawTowerDraws(const FrameView& frame, const TowerPassDraws& pass, const st
 
 // A tower pass: collect and bound, order (grouping the calls by texture
 // where they share no pixel), draw.
+// The lists are kept from pass to pass, emptied, so that a frame does not
+// grow them again from nothing (a few hundred draws and a few thousand
+// panels a pass).
 void TowerPass(const FrameView& frame, const Box& box, bool mirrored) {
-    TowerPassDraws pass;
+    static TowerPassDraws pass;
+    static std::vector<int> order;
+    pass.draws.clear();
+    pass.cells.clear();
+    pass.panels.clear();
     CollectTowerDraws(frame, box, mirrored, &pass);
-    std::vector<int> order;
     OrderByKey(pass.cells, 128, &order);
     DrawTowerDraws(frame, pass, order, mirrored);
 }
@@ -218,9 +234,11 @@ void DrawTowerFrameFast() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     frame.screen = {double(viewport[0]), double(viewport[1]), double(viewport[2]), double(viewport[3])};
 
-    TilePass(frame, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(false); });
+    static std::vector<Tile> floortiles;
+    TilesShowing(frame, kFloorBox, &floortiles);
+    TilePass(frame, floortiles, [](const Zideza& tower) { tower.DrawFloor(false); });
     TowerPass(frame, kReflectionBox, true);
-    TilePass(frame, kFloorBox, [](const Zideza& tower) { tower.DrawFloor(true); });
+    TilePass(frame, floortiles, [](const Zideza& tower) { tower.DrawFloor(true); });
     for (const Electron& electron : electrons) {
         glLoadMatrixf(frame.view);
         electron.TranslateMatrix();
