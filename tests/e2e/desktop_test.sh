@@ -67,7 +67,10 @@ window)
   run_vorlune --size 320x200
   id=$(wait_for_window '^Vorlune$' 60) || fail "no window titled Vorlune"
   moving "$id" || fail "the window's picture does not move"
-  framed "$id" 320 200 || fail "the first picture is not the aisle between towers"
+  # The world's first tower scene lasts 16 s from the start; a machine slow
+  # enough to open the window later shows the smileys first, and the towers
+  # again after them.
+  wait_until 30 framed "$id" 320 200 || fail "the picture is not the aisle between towers"
   xdotool windowsize --sync "$id" 480 300
   moving "$id" || fail "no picture after resizing"
   wait_until 30 framed "$id" 480 300 || fail "after resizing the picture does not fill the window undistorted"
