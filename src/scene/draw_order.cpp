@@ -3,10 +3,10 @@
 #include <cstddef>
 
 namespace {
-// Cells already claimed by draws passed over in this search: one bit per
-// cell, one word per column (the bits its rows). A column a word, not a
-// row: the draws are about twice as tall as wide in cells, so a test or a
-// claim touches half as many words.
+// Cells already claimed by draws passed over in this search: a word per
+// column, a bit in it per row. Columns rather than rows because the draws
+// are about twice as tall as wide in cells, so a test or a claim touches
+// about half as many words.
 class CellMask {
 public:
     CellMask() { Clear(); }
