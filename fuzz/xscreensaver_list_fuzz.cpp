@@ -39,6 +39,10 @@ bool ContinuesOnNextLine(const std::string& line) {
     return n % 2 == 1;
 }
 
+// Blanks as the editor trims them: what isspace takes in the C locale, so
+// a form feed before a name is a blank too.
+const char* const kBlanks = " \t\n\v\f\r";
+
 // The text less its programs setting, found the plain way: a line that
 // starts (after blanks) with "programs" or "*programs", blanks and a colon,
 // with the lines it continues into. Comments never continue.
@@ -52,13 +56,13 @@ std::string WithoutPrograms(const std::string& text) {
         if (last) end = text.size();
         const std::string line = text.substr(start, end - start);
         if (!continued) {
-            size_t p = line.find_first_not_of(" \t");
+            size_t p = line.find_first_not_of(kBlanks);
             const bool comment = p == std::string::npos || line[p] == '#' || line[p] == '!';
             inprograms = false;
             if (!comment) {
                 if (line[p] == '*') ++p;
                 if (line.compare(p, 8, "programs") == 0) {
-                    p = line.find_first_not_of(" \t", p + 8);
+                    p = line.find_first_not_of(kBlanks, p + 8);
                     inprograms = p != std::string::npos && line[p] == ':';
                 }
             }
