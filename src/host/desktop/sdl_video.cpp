@@ -33,6 +33,12 @@ void LimitVideoDrivers() {
 
 bool StartVideo() {
     LimitVideoDrivers();
+    // A screen saver runs because the user is away; it must never be the
+    // reason the display stays on or the session does not lock. Left to its
+    // default, SDL suspends the X server's screen saver (and DPMS with it),
+    // resets the server's idle time every 30 s, asks the desktop's screen
+    // saver service for an inhibit and takes a Wayland idle inhibitor.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A busy X server now and then refuses a new connection; a screen saver
     // is often started just as something else opens or closes one.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -8,5 +8,6 @@
 bool DisplayNamed();
 
 // SDL's video on the named window system, with a few tries: false (and
-// SDL_GetError) if it cannot start.
+// SDL_GetError) if it cannot start. The session's idle, power and lock
+// rules are left alone: no suspend of its screen saver, no inhibit.
 bool StartVideo();
