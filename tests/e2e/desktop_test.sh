@@ -49,10 +49,10 @@ framed() {
 
 # window_named NAME: true if a window has that exact title. SDL's message
 # box titles itself in UTF-8 only, which xdotool cannot match.
-# grep reads the whole listing (no -q): under pipefail a grep that stops at
-# the first match leaves xwininfo writing into a closed pipe, and the
-# pipeline fails when xwininfo has more to write, as it does on a busy machine.
-window_named() { xwininfo -root -tree | grep -F "\"$1\": " >/dev/null; }
+window_named() {
+  local tree
+  tree=$(window_tree) && grep -qF "\"$1\": " <<<"$tree"
+}
 
 # A plain X window for the saver to draw into, as XScreenSaver would make;
 # its id goes to $target.

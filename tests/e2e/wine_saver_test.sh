@@ -225,7 +225,8 @@ preview)
     # parent's client size proves the child fills it.
     surface=""
     for _ in $(seq 1 100); do
-      surface=$(xwininfo -root -tree | awk -v size="$size" '$2 == "(has" && $5 == "()" && index($6, size "+") == 1 { print $1; exit }')
+      tree=$(window_tree) || fail "($form) the window tree cannot be read"
+      surface=$(awk -v size="$size" '$2 == "(has" && $5 == "()" && index($6, size "+") == 1 { print $1; exit }' <<<"$tree")
       [ -n "$surface" ] && break
       sleep 0.1
     done

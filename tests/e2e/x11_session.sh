@@ -45,6 +45,20 @@ wait_for_window() {
   return 1
 }
 
+# window_tree: the listing of `xwininfo -root -tree`. A window made or
+# destroyed while xwininfo walks the tree makes it fail (Bad Window, Bad
+# Drawable, "Can't query window tree"); the walk is then made again, for up
+# to 30 s. Read the listing whole before parsing it, so that a reader that
+# stops early cannot fail the walk.
+window_tree() {
+  local tree deadline=$(($(date +%s) + 30))
+  until tree=$(xwininfo -root -tree 2>/dev/null); do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  printf '%s\n' "$tree"
+}
+
 # wait_for_exit PID SECONDS: true once the process has ended.
 wait_for_exit() {
   local pid=$1 limit=$2
