@@ -13,6 +13,10 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 PREVIEW := build/preview
 DIST := dist
+# Every build of one commit gives the same bytes: the release's time stamps
+# are the commit's unless the caller sets SOURCE_DATE_EPOCH.
+SOURCE_DATE_EPOCH ?= $(shell scripts/release-time)
+export SOURCE_DATE_EPOCH
 
 .PHONY: all deps-run deps-web deps-test native run test web windows asan fuzz-build fuzz bench install package dist clean
 

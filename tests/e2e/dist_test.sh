@@ -22,11 +22,21 @@ fail() {
   fail "make-dist: $(cat "$work/make-dist.log")"
 version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
-expected="SHA256SUMS Vorlune-$version-setup.exe Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
+expected="SHA256SUMS BUILDINFO Vorlune-$version-setup.exe Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
   vorlune-record_${version}_amd64.deb vorlune-$version-web.zip"
 [ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
   fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
 (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
+[ "$(wc -l <"$work/dist/SHA256SUMS")" = 7 ] || fail "SHA256SUMS does not cover the other seven files"
+grep -q "^Vorlune $version, built from commit " "$work/dist/BUILDINFO" || fail "BUILDINFO: $(head -n 1 "$work/dist/BUILDINFO")"
+grep -q "^makensis: v" "$work/dist/BUILDINFO" || fail "BUILDINFO names no NSIS version"
+# Every entry of both zips carries the release's time, not the build's.
+epoch=$("$root/scripts/release-time")
+for zip in "$work/dist/Vorlune-$version-windows-x64.zip" "$work/dist/vorlune-$version-web.zip"; do
+  times=$(TZ=UTC unzip -Z -T "$zip" | awk '/^[-d][-rwx]{9} / { print $7 }' | sort -u)
+  expect=$(TZ=UTC date -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')  # zip's times are in even seconds, rounded up
+  [ "$times" = "$expect" ] || fail "$(basename "$zip") entries carry $times, not the release's $expect"
+done
 
 # The zip: the saver and its read-me; the saver's version resource.
 mkdir "$work/zip"
