@@ -33,7 +33,7 @@ grep -q "^makensis: v" "$work/dist/BUILDINFO" || fail "BUILDINFO names no NSIS v
 # Every entry of both zips carries the release's time, not the build's.
 epoch=$("$root/scripts/release-time")
 for zip in "$work/dist/Vorlune-$version-windows-x64.zip" "$work/dist/vorlune-$version-web.zip"; do
-  times=$(TZ=UTC unzip -Z -T "$zip" | awk '/^[-d][-rwx]{9} / { print $7 }' | sort -u)
+  times=$(TZ=UTC unzip -Z -T "$zip" | awk '$7 ~ /^[0-9]+[.][0-9]+$/ { print $7 }' | sort -u)
   expect=$(TZ=UTC date -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')  # zip's times are in even seconds, rounded up
   [ "$times" = "$expect" ] || fail "$(basename "$zip") entries carry $times, not the release's $expect"
 done
