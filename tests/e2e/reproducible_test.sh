@@ -35,7 +35,8 @@ build "$work/a-much-longer-path/to/the/second/clone" Pacific/Kiritimati
 second="$work/a-much-longer-path/to/the/second/clone"
 
 if ! cmp -s "$work/a/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
-  differing=$(diff <(sort -k 2 "$work/a/dist/SHA256SUMS") <(sort -k 2 "$second/dist/SHA256SUMS") |
+  # diff exits 1 on a difference: the listing is all that is wanted.
+  differing=$({ diff <(sort -k 2 "$work/a/dist/SHA256SUMS") <(sort -k 2 "$second/dist/SHA256SUMS") || true; } |
     awk '/^[<>]/ { print $3 }' | sort -u | tr '\n' ' ')
   fail "two builds of $commit differ in: $differing"
 fi
