@@ -186,6 +186,18 @@ void Assemble() {
 }
 }  // namespace
 
+// The stand-in texture objects for name 0, bound as the layer keeps them:
+// 2D textures on unit 0, cube maps on unit 1.
+void MakeStandIns() {
+    glGenTextures(1, &layer->standin2d);
+    glGenTextures(1, &layer->standincube);
+    glBindTexture(GL_TEXTURE_2D, layer->standin2d);
+    layer->unit0 = layer->standin2d;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, layer->standincube);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 bool Start(std::string* error) {
     Stop();
     // Mesa's software rasteriser mallocs and frees each draw's vertices;
@@ -201,13 +213,7 @@ bool Start(std::string* error) {
         Stop();
         return false;
     }
-    glGenTextures(1, &layer->standin2d);
-    glGenTextures(1, &layer->standincube);
-    glBindTexture(GL_TEXTURE_2D, layer->standin2d);
-    layer->unit0 = layer->standin2d;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, layer->standincube);
-    glActiveTexture(GL_TEXTURE0);
+    MakeStandIns();
     glGetIntegerv(GL_VIEWPORT, layer->viewport);
     // OpenGL ES starts with these off and at these values too; the cache
     // starts from them.
@@ -218,6 +224,28 @@ bool Start(std::string* error) {
     glDepthFunc(GL_LESS);
     const char* theirs = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     layer->extensions = std::string(theirs != nullptr ? theirs : "") + " GL_EXT_texture_cube_map";
+    DrawStateChanged();
+    return true;
+}
+
+bool Rebuild(std::string* error) {
+    if (layer == nullptr) return Start(error);
+    ForgetBatch();
+    ForgetAtlas();
+    if (!StartBatch(error)) return false;
+    MakeStandIns();
+    // Nothing is bound to texture names the caller had: it makes its
+    // textures again, under new names, and binds them before it draws.
+    layer->bound2d = layer->boundcube = 0;
+    layer->texparameters.clear();
+    // The new context starts from OpenGL ES's defaults; what the caller
+    // had set is sent again as it stands.
+    glViewport(layer->viewport[0], layer->viewport[1], layer->viewport[2], layer->viewport[3]);
+    (layer->blend ? glEnable : glDisable)(GL_BLEND);
+    (layer->depthtest ? glEnable : glDisable)(GL_DEPTH_TEST);
+    (layer->scissortest ? glEnable : glDisable)(GL_SCISSOR_TEST);
+    glBlendFunc(layer->blendsource, layer->blenddestination);
+    glDepthFunc(layer->depthfunction);
     DrawStateChanged();
     return true;
 }

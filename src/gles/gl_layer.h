@@ -21,6 +21,13 @@ namespace gles {
 bool Start(std::string* error);
 // Frees them while the context is still current.
 void Stop();
+// After the context was lost and given back (a browser's WebGL context,
+// after a GPU reset): its objects are gone, so the shaders, buffers, atlas
+// and stand-in textures are made again on it, and the state the caller had
+// set (matrices, lights, fog, enables, blending, viewport) is kept and sent
+// afresh. The caller's own textures are gone too: it makes them again.
+// False (with the reason) if they cannot be made.
+bool Rebuild(std::string* error);
 
 void Begin(unsigned mode);
 void End();

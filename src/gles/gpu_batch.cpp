@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "gles/texture_atlas.h"
 
@@ -193,48 +195,64 @@ struct Entry {
 std::vector<Entry> entries;
 size_t entrycount = 0;  // entries in use: the vector keeps its elements from frame to frame
 
-GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
+// A program's build is sent in two halves: the compiling and linking, and
+// then the questions whether they worked. A driver may compile while the
+// caller goes on (a browser compiles in its GPU process), and every question
+// waits for the answer: sending all the builds before asking about any lets
+// them run one after another without a wait between each.
+struct PendingBuild {
+    GLuint vertex = 0, fragment = 0, name = 0;
+};
+
+GLuint SendShader(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        *error = std::string("the shader renderer's shaders do not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-bool Build(const Variant& v, Program* program, std::string* error) {
+PendingBuild SendBuild(const Variant& v) {
     const std::string defines = "#version 300 es\n#define TEXTURE " + std::to_string(v.texturemode) + "\n#define FOG " +
                                 std::to_string(v.fogmode) + "\n#define ALPHATEST " + std::to_string(v.alphafunction) +
                                 "\n#define FLAT " + (v.flat ? "1" : "0") + "\n#define SLOTS " +
                                 std::to_string(kAtlasSlots) + "\n";
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines + kVertexShader, error);
-    if (vertex == 0) return false;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines + kFragmentShader, error);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    const GLuint name = glCreateProgram();
-    glAttachShader(name, vertex);
-    glAttachShader(name, fragment);
-    glLinkProgram(name);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    PendingBuild build;
+    build.vertex = SendShader(GL_VERTEX_SHADER, defines + kVertexShader);
+    build.fragment = SendShader(GL_FRAGMENT_SHADER, defines + kFragmentShader);
+    build.name = glCreateProgram();
+    glAttachShader(build.name, build.vertex);
+    glAttachShader(build.name, build.fragment);
+    glLinkProgram(build.name);
+    return build;
+}
+
+// The reason a shader did not compile, or "" if it did.
+std::string CompileError(GLuint shader) {
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != 0) return "";
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return std::string("the shader renderer's shaders do not compile: ") + log;
+}
+
+// Asks how the build went and, if it worked, makes `program` of it.
+bool FinishBuild(const PendingBuild& build, Program* program, std::string* error) {
     GLint linked = 0;
-    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    glGetProgramiv(build.name, GL_LINK_STATUS, &linked);
     if (linked == 0) {
-        glDeleteProgram(name);
-        *error = "the shader renderer's shaders do not link";
+        *error = CompileError(build.vertex);
+        if (error->empty()) *error = CompileError(build.fragment);
+        if (error->empty()) *error = "the shader renderer's shaders do not link";
+    }
+    glDeleteShader(build.vertex);
+    glDeleteShader(build.fragment);
+    if (linked == 0) {
+        glDeleteProgram(build.name);
         return false;
     }
+    const GLuint name = build.name;
     program->name = name;
     program->projection = glGetUniformLocation(name, "projection");
     program->alphareference = glGetUniformLocation(name, "alphareference");
@@ -259,7 +277,7 @@ Program* ProgramFor(const DrawState& s) {
     Program& program = programs[v];
     if (program.name == 0) {
         std::string error;
-        if (!Build(v, &program, &error)) return nullptr;
+        if (!FinishBuild(SendBuild(v), &program, &error)) return nullptr;
     }
     return &program;
 }
@@ -351,14 +369,26 @@ bool DrawState::operator==(const DrawState& o) const {
 bool StartBatch(std::string* error) {
     // Every variant the scene asks for is built here, so that a shader that
     // does not compile is an error at start-up, not a blank picture later.
+    std::vector<std::pair<Variant, PendingBuild>> builds;
     for (const int texturemode : {0, 1, 2, 3})
         for (const int fogmode : {0, 0x2601})
             for (const int alphafunction : {0x0204, 0x0207})  // GL_GREATER, as the scene tests, and off
                 for (const bool flat : {false, true}) {
                     const Variant v{texturemode, fogmode, alphafunction, flat};
-                    Program& program = programs[v];
-                    if (program.name == 0 && !Build(v, &program, error)) return false;
+                    builds.emplace_back(v, SendBuild(v));
                 }
+    bool built = true;
+    for (const auto& [variant, build] : builds) {
+        if (!built) {  // after a failure the rest are only freed
+            glDeleteShader(build.vertex);
+            glDeleteShader(build.fragment);
+            glDeleteProgram(build.name);
+        } else if (!FinishBuild(build, &programs[variant], error)) {
+            programs.erase(variant);
+            built = false;
+        }
+    }
+    if (!built) return false;
     glGenVertexArrays(1, &vertexarray);
     glBindVertexArray(vertexarray);
     for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
@@ -377,6 +407,13 @@ bool StartBatch(std::string* error) {
     triangles.reserve(kIndexCapacity);
     indexscratch.reserve(kIndexCapacity);
     return true;
+}
+
+void ForgetBatch() {
+    for (Ring& r : rings) r = Ring();
+    vertexarray = 0;
+    for (auto& [variant, program] : programs) program.name = 0;
+    StopBatch();
 }
 
 void StopBatch() {

@@ -45,6 +45,10 @@ struct GlCall {
 
 bool StartBatch(std::string* error);
 void StopBatch();
+// The context was lost, and its objects with it: forgets their names
+// without freeing them (a lost context's names belong to nothing now), and
+// drops the frame being gathered.
+void ForgetBatch();
 // The state the next triangles are drawn with; sends the batch first if it
 // differs from theirs.
 void UseDrawState(const DrawState& state);

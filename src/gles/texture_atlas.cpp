@@ -186,6 +186,11 @@ void LeaveAtlas(unsigned name, unsigned unit0) {
     slots.erase(name);
 }
 
+void ForgetAtlas() {
+    atlas = 0;
+    StopAtlas();
+}
+
 void StopAtlas() {
     if (atlas != 0) glDeleteTextures(1, &atlas);
     atlas = 0;

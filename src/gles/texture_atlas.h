@@ -56,5 +56,8 @@ bool ReplaceInAtlas(unsigned name, int width, int height, const void* rgba);
 void LeaveAtlas(unsigned name, unsigned unit0);
 // Frees the atlas and the copies while the context is current.
 void StopAtlas();
+// Forgets the atlas of a lost context without freeing it; the pictures
+// join a new atlas as they arrive again.
+void ForgetAtlas();
 
 }  // namespace gles

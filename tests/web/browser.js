@@ -20,6 +20,16 @@
 //                         resized to 640x480 at ratio 2: "WxH WxH"
 //   input URL             the full-screen rules, one line a step:
 //                         "<step>: fullscreen=<bool> cursor=<css>"
+//   context URL MODE      the live page's WebGL context taken away: MODE
+//                         restore (lost, then given back after a second),
+//                         crash (the browser's GPU process crashed), or
+//                         never (lost for good); one line a step
+//   noscript URL          the page's visible text with JavaScript off
+//   startup URL           the page's start at 800x450: "first-frame N ms"
+//                         from navigation to its first lit frame on
+//                         screen, the starting text shown before it
+//                         ("starting-text <text>"), and whether that is
+//                         still shown at the first frame
 // Exits 1 with a line on stderr if the browser or the page does not
 // answer within the deadline.
 'use strict';
@@ -173,6 +183,9 @@ class Page {
   async mouse(type, x, y) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
   }
+  async wheel(x, y) {
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: 120 });
+  }
   // A key press; modifiers as DevTools counts them (2 is Control).
   async key(key, modifiers = 0) {
     const code = key.length === 1 ? `Key${key.toUpperCase()}` : key;
@@ -234,8 +247,15 @@ async function main() {
         'performance.now = () => origin + (realNow() - origin) / 10;' +
         'addEventListener("DOMContentLoaded", () => { document.documentElement.style.background = document.body.style.background = "#ff00ff"; });' });
     }
+    if (command === 'startup') await watchStartup(page);
+    if (command === 'noscript') await page.send('Emulation.setScriptExecutionDisabled', { value: true });
     await page.open(url);
-    if (command === 'frame' || command === 'title') {
+    if (command === 'startup') {
+      console.log(await page.waitFor('window.vorluneStartup && window.vorluneStartup.firstFrame !== undefined && ' +
+        '`first-frame ${Math.round(vorluneStartup.firstFrame)} ms\\nstarting-text ${vorluneStartup.startingText}\\n` + ' +
+        '`starting-text at the first frame: ${vorluneStartup.startingTextShown ? "shown" : "gone"}`',
+        'draw its first frame'));
+    } else if (command === 'frame' || command === 'title') {
       const title = await page.title();
       console.log(cpu ? `${title} | cpu ${browser.pageCpuMs()} ms` : title);
       if (command === 'frame' && title.startsWith('vorlune: done')) {
@@ -261,6 +281,10 @@ async function main() {
       console.log(sizes.join(' '));
     } else if (command === 'input') {
       await input(page);
+    } else if (command === 'noscript') {
+      console.log(await page.waitFor('document.readyState === "complete" && document.body.innerText.trim()', 'show its text'));
+    } else if (command === 'context') {
+      await context(browser, page, argument);
     } else {
       fail(`unknown command ${command}`);
     }
@@ -269,6 +293,99 @@ async function main() {
     await browser.close();
     if (server) server.close();
   }
+}
+
+// The live page's context taken away and given back. The page is read from
+// outside: its picture, at a few hundred points, says whether it is lit
+// and whether it changed, and the page's own count of the frames it drew says whether
+// it drew while the context was lost.
+async function context(browser, page, mode) {
+  await page.live();
+  await page.evaluate(`(() => {
+    const canvas = document.getElementById('canvas');
+    window.losses = 0;
+    canvas.addEventListener('webglcontextlost', () => { ++window.losses; window.drawnAtLoss = Module.framesDrawn || 0; });
+    window.loser = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    return true; })()`);
+  // The drawing buffer, which the page keeps between frames, read back
+  // through its own context (a copy through a 2D canvas reads black after
+  // the GPU process has crashed), at 32 x 18 points.
+  const sample = () => page.evaluate(`(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    let lit = 0, signature = 0;
+    for (let y = 0; y < 18; ++y)
+      for (let x = 0; x < 32; ++x) {
+        const i = (Math.floor((y + 0.5) * height / 18) * width + Math.floor((x + 0.5) * width / 32)) * 4;
+        if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
+        signature = (signature * 31 + pixels[i] + 7 * pixels[i + 1] + 13 * pixels[i + 2]) >>> 0;
+      }
+    return { lit, signature, drawn: Module.framesDrawn || 0 }; })()`);
+  // Animates: the page draws, and its picture is lit and changes.
+  const animates = async () => {
+    const end = Date.now() + kDeadlineMs / 2;
+    for (;;) {
+      const first = await sample();
+      await page.frames(5);
+      const second = await sample();
+      if (second.lit >= 8 && second.signature !== first.signature && second.drawn > first.drawn) return 'animates';
+      if (Date.now() > end) return `does not animate (lit ${second.lit}, drawn ${first.drawn} -> ${second.drawn})`;
+    }
+  };
+  console.log(`before: ${await animates()}`);
+  if (mode === 'restore') {
+    await page.evaluate('loser.loseContext(), true');
+    await page.waitFor('window.losses > 0', 'hear of the loss');
+    await page.frames(60);
+    console.log(`while lost: ${(await page.evaluate('Module.framesDrawn')) - (await page.evaluate('drawnAtLoss'))} frames drawn`);
+    await page.evaluate('loser.restoreContext(), true');
+    console.log(`after restore: ${await animates()}`);
+  } else if (mode === 'crash') {
+    await browser.send('Browser.crashGpuProcess').catch(() => {});
+    await page.waitFor('window.losses > 0', 'hear of the loss');
+    console.log(`after the GPU process crashed: ${await animates()}`);
+  } else if (mode === 'never') {
+    await page.evaluate('loser.loseContext(), true');
+    console.log(`lost for good: ${await page.waitFor('!document.getElementById("message").hidden && document.getElementById("message").textContent', 'show a message')}`);
+  } else {
+    fail(`unknown context mode ${mode}`);
+  }
+}
+
+// Watches the page's start from outside it: at every animation frame from
+// the start, the canvas is copied small into a 2D canvas, and the first
+// frame with anything lit on it is the first frame on screen (a frame drawn
+// in one animation frame is read in the next, when it shows). The time is
+// the page's clock, which starts at navigation. What the page's message
+// element shows at its first frame is noted too.
+async function watchStartup(page) {
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 450, deviceScaleFactor: 1, mobile: false });
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    window.vorluneStartup = { startingText: '' };
+    addEventListener('DOMContentLoaded', () => {
+      const canvas = document.getElementById('canvas');
+      const starting = document.getElementById('starting');
+      const small = document.createElement('canvas');
+      small.width = 32;
+      small.height = 18;
+      const context = small.getContext('2d', { willReadFrequently: true });
+      const look = () => {
+        if (starting && !starting.hidden) vorluneStartup.startingText = starting.textContent.trim();
+        context.drawImage(canvas, 0, 0, 32, 18);
+        const pixels = context.getImageData(0, 0, 32, 18).data;
+        let lit = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
+        if (lit >= 8) {
+          vorluneStartup.startingTextShown = !!starting && !starting.hidden;
+          vorluneStartup.firstFrame = performance.now();
+        }
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    });` });
 }
 
 // The full-screen rules, step by step; each step waits for the browser to
@@ -304,6 +421,9 @@ async function input(page) {
     ['key-F', true, () => page.key('F')],
     ['click-out', false, () => click(110, 100)],
     ['other-key', false, () => page.key('a')],
+    ['wheel', false, () => page.wheel(100, 100)],
+    ['key-f-again', true, () => page.key('f')],
+    ['wheel-in-full-screen', false, () => page.wheel(100, 100)],
   ];
   let fullscreen = false;
   for (const [name, expected, act] of steps) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,8 @@ TEST(Page, BadTestValuesGiveTheErrorTitle) {
         {"frames=2&size=64x", "size takes WxH from 1x1 to 16384x16384, not '64x'"},
         {"frames=2&start-tick=4294967296", "start-tick takes 0 to 4294967295, not '4294967296'"},
         {"frames=2&bench=yes", "bench takes 1, not 'yes'"},
+        {"frames=2&lose-at=0", "lose-at takes a whole number from 1, not '0'"},
+        {"art=2", "art takes 1, not '2'"},
         {"frames=2&colour=red", "unknown parameter 'colour'"},
         {"frames=2&frames=3", "the parameter 'frames' is given twice"},
         {"frames", "the parameter 'frames' has no value"},
@@ -190,8 +194,8 @@ TEST(Page, PlaysFillingTheWindow) {
 }
 
 // Full screen by a click or F (not Ctrl+F, the browser's), with the pointer
-// hidden; left on a key, a click, or the pointer moving past the saver's
-// threshold, not on jitter.
+// hidden; left on a key, a click, the wheel, or the pointer moving past the
+// saver's threshold, not on jitter. Out of full screen the wheel does nothing.
 TEST(Page, FullScreenFollowsTheSaversInputRules) {
     const Outcome run = Browser({"--serve", kSite, "input", "/index.html"});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -204,5 +208,90 @@ TEST(Page, FullScreenFollowsTheSaversInputRules) {
               "large-move: fullscreen=false cursor=auto\n"
               "key-F: fullscreen=true cursor=none\n"
               "click-out: fullscreen=false cursor=auto\n"
-              "other-key: fullscreen=false cursor=auto\n");
+              "other-key: fullscreen=false cursor=auto\n"
+              "wheel: fullscreen=false cursor=auto\n"
+              "key-f-again: fullscreen=true cursor=none\n"
+              "wheel-in-full-screen: fullscreen=false cursor=auto\n");
 }
+
+// The page carries the native program's pictures texel for texel: each
+// picture the page names, with the FNV-1a checksum of its texels, is the one
+// `vorlune export-art` writes, checksummed here from the PNG's texels.
+TEST(Page, CarriesTheNativeProgramsPictures) {
+    const std::string out = FreshFolder("page-art");
+    const Outcome art = RunVorlune({"export-art", out});
+    ASSERT_EQ(art.code, 0) << art.err;
+    const Outcome page = Browser({"--serve", kSite, "title", "/index.html?art=1"});
+    ASSERT_EQ(page.code, 0) << page.err;
+    std::istringstream words(Line(page));
+    std::string word;
+    words >> word >> word;
+    ASSERT_EQ(word, "art") << Line(page);
+    int pictures = 0;
+    while (words >> word) {
+        const std::string name = word.substr(0, word.find(':'));
+        Picture picture;
+        ASSERT_TRUE(ReadPng(out + "/" + name + ".png", &picture)) << name;
+        uint32_t hash = 2166136261u;  // FNV-1a, 32 bits
+        for (const uint8_t texel : picture.texels) hash = (hash ^ texel) * 16777619u;
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "%s:%08x", name.c_str(), hash);
+        EXPECT_EQ(word, expected);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 10);
+}
+
+// The live page's WebGL context taken away: while it is lost the page draws
+// nothing; given back (by the page's script, or by the browser after its GPU
+// process crashed) the page draws and moves again; never given back, the
+// page says so and how to recover.
+TEST(Page, SurvivesALostContext) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"restore", "before: animates\nwhile lost: 0 frames drawn\nafter restore: animates\n"},
+        {"crash", "before: animates\nafter the GPU process crashed: animates\n"},
+        {"never", "before: animates\nlost for good: The graphics context was lost and has not come back: reload the "
+                  "page to start the saver again\n"},
+    };
+    for (const auto& [mode, expected] : cases) {
+        const Outcome run = Browser({"--serve", kSite, "context", "/index.html", mode});
+        ASSERT_EQ(run.code, 0) << mode << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << mode;
+    }
+}
+
+// The world does not notice a lost context: in the test mode, a loss and
+// restore before timer message 60 leaves frame 120 what it is without one,
+// pixel for pixel in the same browser.
+TEST(Page, ALostContextChangesNoFrame) {
+    const std::string out = FreshFolder("page-lost");
+    const Outcome lost = Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180&lose-at=60",
+                                  out + "-lost.png"});
+    ASSERT_EQ(lost.code, 0) << lost.err;
+    ASSERT_EQ(Line(lost), "vorlune: done, the context lost and restored before call 60");
+    const Outcome plain = Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180", out + "-plain.png"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(Line(plain), "vorlune: done");
+    Picture after, without;
+    ASSERT_TRUE(ReadPng(out + "-lost.png", &after));
+    ASSERT_TRUE(ReadPng(out + "-plain.png", &without));
+    ASSERT_EQ(after.texels.size(), without.texels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.texels.size(); ++i) differing += after.texels[i] != without.texels[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+// Before its first frame the page says it is starting, and the text is gone
+// once the picture shows; with JavaScript off it says what it needs.
+TEST(Page, SaysItIsStartingAndWhatItNeeds) {
+    const Outcome start = Browser({"--serve", kSite, "startup", "/index.html"});
+    ASSERT_EQ(start.code, 0) << start.err;
+    EXPECT_NE(start.out.find("starting-text Starting Vorlune\u2026\n"), std::string::npos) << start.out;
+    EXPECT_NE(start.out.find("starting-text at the first frame: gone"), std::string::npos) << start.out;
+    const Outcome noscript = Browser({"--serve", kSite, "noscript", "/index.html"});
+    ASSERT_EQ(noscript.code, 0) << noscript.err;
+    EXPECT_EQ(Line(noscript),
+              "Vorlune, a 3D screen saver, runs in this page with JavaScript and WebGL 2: allow JavaScript for it, then "
+              "reload.");
+}
+

@@ -29,6 +29,7 @@ EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     return Act(input.Key(event->key, event->ctrlKey || event->altKey || event->metaKey));
 }
 EM_BOOL Click(int, const EmscriptenMouseEvent*, void*) { return Act(input.Click()); }
+EM_BOOL Wheel(int, const EmscriptenWheelEvent*, void*) { return Act(input.Wheel()); }
 EM_BOOL MouseMove(int, const EmscriptenMouseEvent* event, void*) {
     return Act(input.PointerMoved(int(event->clientX), int(event->clientY)));
 }
@@ -42,6 +43,7 @@ EM_BOOL FullScreenChange(int, const EmscriptenFullscreenChangeEvent* event, void
 void ListenForPageInput() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, KeyDown);
     emscripten_set_click_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, Click);
+    emscripten_set_wheel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, Wheel);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, MouseMove);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, FullScreenChange);
 }

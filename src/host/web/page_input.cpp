@@ -16,6 +16,8 @@ PageAction PageInput::Key(const std::string& key, bool command) {
 
 PageAction PageInput::Click() { return fullscreen_ ? PageAction::LeaveFullScreen : PageAction::EnterFullScreen; }
 
+PageAction PageInput::Wheel() { return fullscreen_ ? PageAction::LeaveFullScreen : PageAction::None; }
+
 PageAction PageInput::PointerMoved(int x, int y) {
     if (!fullscreen_) return PageAction::None;
     if (!pointerseen_) {

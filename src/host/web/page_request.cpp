@@ -26,7 +26,7 @@ std::vector<std::pair<std::string, std::string>> Split(const std::string& query,
 }
 
 bool IsTestParameter(const std::string& name) {
-    return name == "start-tick" || name == "frames" || name == "size" || name == "bench";
+    return name == "start-tick" || name == "frames" || name == "size" || name == "bench" || name == "lose-at" || name == "art";
 }
 }  // namespace
 
@@ -66,6 +66,17 @@ bool ParsePageRequest(const std::string& query, PageRequest* request, std::strin
                 *error = "size takes WxH from 1x1 to 16384x16384, not " + shown;
                 return false;
             }
+        } else if (name == "lose-at") {
+            if (!ParseCount(value, kMostFrames, &request->loseat)) {
+                *error = "lose-at takes a whole number from 1, not " + shown;
+                return false;
+            }
+        } else if (name == "art") {
+            if (value != "1") {
+                *error = "art takes 1, not " + shown;
+                return false;
+            }
+            request->art = true;
         } else if (name == "bench") {
             if (value != "1") {
                 *error = "bench takes 1, not " + shown;
@@ -77,7 +88,7 @@ bool ParsePageRequest(const std::string& query, PageRequest* request, std::strin
             return false;
         }
     }
-    if (request->frames == 0) {
+    if (request->frames == 0 && !request->art) {
         *error = "frames=N is required";
         return false;
     }

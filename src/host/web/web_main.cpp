@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/images.h"
+#include "assets/texture.h"
 #include "gles/gl_layer.h"
 #include "host/web/frame_keeper.h"
 #include "host/web/page_events.h"
@@ -44,10 +46,14 @@ EM_JS(char*, PageQuery, (), {
 EM_JS(void, SetTitle, (const char* text), { document.title = UTF8ToString(text); });
 // The error in the page itself, where the canvas would be.
 EM_JS(void, ShowMessage, (const char* text), {
+    document.getElementById("starting").hidden = true;
     const message = document.getElementById("message");
     message.textContent = UTF8ToString(text);
     message.hidden = false;
 });
+EM_JS(void, HideMessage, (), { document.getElementById("message").hidden = true; });
+// The text the page shows until its first frame.
+EM_JS(void, HideStartingText, (), { document.getElementById("starting").hidden = true; });
 EM_JS(int, DrawingBufferMatches, (int width, int height), {
     return GLctx.drawingBufferWidth == width && GLctx.drawingBufferHeight == height;
 });
@@ -110,6 +116,61 @@ bool SetUpCanvas(int width, int height, bool test, std::string* error) {
     return true;
 }
 
+// --- A lost graphics context ------------------------------------------------
+// Browsers take the WebGL context away after a GPU reset, a driver update
+// or sleep, and when too many pages hold one. The page cancels the loss, so
+// that the browser may give the context back, draws nothing meanwhile, and
+// on its return makes every GL object again; the world goes on where its
+// clock now is, as after a hidden tab.
+
+bool contextlost = false;
+double lostat = 0;  // ms on the page's clock
+bool losstold = false;
+constexpr double kRestoreWaitMs = 5000;
+constexpr const char* kContextLostMessage =
+    "The graphics context was lost and has not come back: reload the page to start the saver again";
+
+void RunTestCalls();
+
+// The test mode's loss: the context is taken away as a GPU reset would,
+// and asked back once the page has heard of the loss.
+EM_JS(void, LoseContextForTest, (), {
+    Module.contextLoser = GLctx.getExtension("WEBGL_lose_context");
+    Module.contextLoser.loseContext();
+});
+EM_JS(void, AskForContextBack, (), { setTimeout(() => Module.contextLoser.restoreContext(), 0); });
+
+EM_BOOL ContextLost(int, const void*, void*) {
+    contextlost = true;
+    lostat = emscripten_get_now();
+    if (request.test) AskForContextBack();
+    return EM_TRUE;  // cancelled: the browser may give the context back
+}
+
+EM_BOOL ContextRestored(int, const void*, void*) {
+    std::string error;
+    if (!gles::Rebuild(&error)) {
+        Fail("the graphics context came back, but the saver cannot start on it: reload the page (" + error + ")",
+             request.test);
+        return EM_TRUE;
+    }
+    LoadTextures();
+    if (!TexturesLoaded()) {
+        Fail(std::string(kTexturesMissingMessage) + ": reload the page", request.test);
+        return EM_TRUE;
+    }
+    contextlost = false;
+    if (losstold) HideMessage();
+    losstold = false;
+    if (request.test) RunTestCalls();
+    return EM_TRUE;
+}
+
+void ListenForContextLoss() {
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, ContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, ContextRestored);
+}
+
 // --- The live page --------------------------------------------------------
 
 // The canvas's size in device pixels, from its size on the page.
@@ -122,8 +183,19 @@ void CanvasSize(int* width, int* height) {
 }
 
 int drawnwidth = 0, drawnheight = 0;
+bool drawnonce = false;
+
+// The frames the live page has drawn, for scripts that watch it.
+EM_JS(void, CountDrawnFrame, (), { Module.framesDrawn = (Module.framesDrawn || 0) + 1; });
 
 EM_BOOL AnimationFrame(double, void*) {
+    if (contextlost) {
+        if (!losstold && emscripten_get_now() - lostat > kRestoreWaitMs) {
+            ShowMessage(kContextLostMessage);
+            losstold = true;
+        }
+        return EM_TRUE;
+    }
     int width = 0, height = 0;
     CanvasSize(&width, &height);
     if (width != drawnwidth || height != drawnheight) {
@@ -131,6 +203,9 @@ EM_BOOL AnimationFrame(double, void*) {
         ResizeViewport(drawnwidth = width, drawnheight = height);
     }
     DrawScene();
+    CountDrawnFrame();
+    if (!drawnonce) HideStartingText();
+    drawnonce = true;
     return EM_TRUE;
 }
 
@@ -142,6 +217,7 @@ void PlayLive() {
     lasttick = TickCount();
     if (!SetUpCanvas(drawnwidth, drawnheight, false, &error)) return Fail(error, false);
     ListenForPageInput();
+    ListenForContextLoss();
     emscripten_request_animation_frame_loop(AnimationFrame, nullptr);
 }
 
@@ -152,7 +228,69 @@ void PresentTestFrame() {
     if (++presented == request.frames) keptlast = keeper.Keep(request.width, request.height);
 }
 
+// The run's timer messages, from the next one on; a loss the test asked
+// for ends this call, and the restored context's handler calls it again.
+uint32_t nextcall = 1;
+bool lostonce = false;
+double totalms = 0, ownms = 0;
+unsigned long drawsbefore = 0, primitivesbefore = 0;
+
+void FinishTest() {
+    if (!keptlast) return Fail("cannot keep the last frame on the canvas", true);
+    keeper.Restore();
+    HideStartingText();
+    const std::string done = lostonce ? "vorlune: done, the context lost and restored before call " +
+                                            std::to_string(request.loseat)
+                                      : "vorlune: done";
+    if (!request.bench) return SetTitle(done.c_str());
+    const double frames = double(request.frames);
+    char title[200];
+    std::snprintf(title, sizeof title, "%s %.1f ms/frame, %.2f ms in our code, %.0f draw calls for %.0f primitives",
+                  done.c_str(), totalms / frames, ownms / frames,
+                  double(gles::DrawCalls() - drawsbefore) / frames,
+                  double(gles::Primitives() - primitivesbefore) / frames);
+    SetTitle(title);
+}
+
+void RunTestCalls() {
+    for (; presented < request.frames; ++nextcall) {
+        if (nextcall == request.loseat && !lostonce) {
+            lostonce = true;
+            LoseContextForTest();
+            return;
+        }
+        const double start = emscripten_get_now();
+        virtualtick = request.starttick + nextcall * 20u;  // unsigned: wraps at 2^32, as render's clock
+        DrawScene();
+        const double returned = emscripten_get_now();
+        if (request.bench) {
+            // One pixel read back waits until the frame is drawn.
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+        ownms += returned - start;
+        totalms += emscripten_get_now() - start;
+    }
+    FinishTest();
+}
+
+// The pictures the page carries, each named with the FNV-1a checksum (32
+// bits) of its texels, so that a script can hold them against the native
+// program's.
+void NameTheArt() {
+    std::string title = "vorlune: art";
+    for (const EmbeddedImage& image : kEmbeddedImages) {
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < image.Bytes(); ++i) hash = (hash ^ uint8_t(image.pixels[i])) * 16777619u;
+        char entry[96];
+        std::snprintf(entry, sizeof entry, " %s:%08x", image.name, hash);
+        title += entry;
+    }
+    SetTitle(title.c_str());
+}
+
 void RunTest() {
+    if (request.art) return NameTheArt();
     std::string error;
     virtualclock = true;
     virtualtick = request.starttick;
@@ -171,31 +309,10 @@ void RunTest() {
     viewportwidth = request.width;
     viewportheight = request.height;
     if (!SetUpCanvas(request.width, request.height, true, &error)) return Fail(error, true);
-
-    double total = 0, own = 0;  // ms
-    const unsigned long drawsbefore = gles::DrawCalls(), primitivesbefore = gles::Primitives();
-    for (uint32_t calls = 1; presented < request.frames; ++calls) {
-        const double start = emscripten_get_now();
-        virtualtick = request.starttick + calls * 20u;  // unsigned: wraps at 2^32, as render's clock
-        DrawScene();
-        const double returned = emscripten_get_now();
-        if (request.bench) {
-            // One pixel read back waits until the frame is drawn.
-            unsigned char pixel[4];
-            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        }
-        own += returned - start;
-        total += emscripten_get_now() - start;
-    }
-    if (!keptlast) return Fail("cannot keep the last frame on the canvas", true);
-    keeper.Restore();
-    if (!request.bench) return SetTitle("vorlune: done");
-    const double frames = double(request.frames);
-    char title[160];
-    std::snprintf(title, sizeof title, "vorlune: done %.1f ms/frame, %.2f ms in our code, %.0f draw calls for %.0f primitives",
-                  total / frames, own / frames, double(gles::DrawCalls() - drawsbefore) / frames,
-                  double(gles::Primitives() - primitivesbefore) / frames);
-    SetTitle(title);
+    if (request.loseat > 0) ListenForContextLoss();
+    drawsbefore = gles::DrawCalls();
+    primitivesbefore = gles::Primitives();
+    RunTestCalls();
 }
 }  // namespace
 
