@@ -354,38 +354,46 @@ async function context(browser, page, mode) {
   }
 }
 
-// Watches the page's start from outside it: at every animation frame from
-// the start, the canvas is copied small into a 2D canvas, and the first
-// frame with anything lit on it is the first frame on screen (a frame drawn
-// in one animation frame is read in the next, when it shows). The time is
-// the page's clock, which starts at navigation. What the page's message
-// element shows at its first frame is noted too.
+// Watches the page's start from outside it, from before any of the page's
+// scripts runs: at every animation frame the canvas is copied small into a
+// 2D canvas, and the first frame with anything lit on it is the first frame
+// on screen (a frame drawn in one animation frame is read in the next, when
+// it shows). The time is the page's clock, which starts at navigation. The
+// starting text is noted as the parser puts it in, and whether it is still
+// shown at the first frame.
 async function watchStartup(page) {
   await page.send('Page.enable');
   await page.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 450, deviceScaleFactor: 1, mobile: false });
   await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
     window.vorluneStartup = { startingText: '' };
-    addEventListener('DOMContentLoaded', () => {
-      const canvas = document.getElementById('canvas');
+    // The starting text as the parser puts it in, before any script runs.
+    new MutationObserver((records, observer) => {
       const starting = document.getElementById('starting');
-      const small = document.createElement('canvas');
-      small.width = 32;
-      small.height = 18;
-      const context = small.getContext('2d', { willReadFrequently: true });
-      const look = () => {
-        if (starting && !starting.hidden) vorluneStartup.startingText = starting.textContent.trim();
+      if (!starting) return;
+      if (!starting.hidden) vorluneStartup.startingText = starting.textContent.trim();
+      if (starting.hidden || vorluneStartup.startingText) observer.disconnect();
+    }).observe(document, { childList: true, subtree: true });
+    const small = document.createElement('canvas');
+    small.width = 32;
+    small.height = 18;
+    const context = small.getContext('2d', { willReadFrequently: true });
+    const look = () => {
+      const canvas = document.getElementById('canvas');
+      if (canvas) {
         context.drawImage(canvas, 0, 0, 32, 18);
         const pixels = context.getImageData(0, 0, 32, 18).data;
         let lit = 0;
         for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) ++lit;
         if (lit >= 8) {
+          const starting = document.getElementById('starting');
           vorluneStartup.startingTextShown = !!starting && !starting.hidden;
           vorluneStartup.firstFrame = performance.now();
+          return;
         }
-        else requestAnimationFrame(look);
-      };
+      }
       requestAnimationFrame(look);
-    });` });
+    };
+    requestAnimationFrame(look);` });
 }
 
 // The full-screen rules, step by step; each step waits for the browser to
