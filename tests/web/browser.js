@@ -296,9 +296,9 @@ async function main() {
 }
 
 // The live page's context taken away and given back. The page is read from
-// outside: its picture, at a few hundred points, says whether it is lit
-// and whether it changed, and the page's own count of the frames it drew says whether
-// it drew while the context was lost.
+// outside: its picture, at a few hundred points, says whether it is lit and
+// whether it changed, and the page's own count of the frames it drew says
+// whether it drew while the context was lost.
 async function context(browser, page, mode) {
   await page.live();
   await page.evaluate(`(() => {

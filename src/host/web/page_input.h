@@ -1,9 +1,9 @@
 // page_input: when the page goes full screen and when it leaves, as the
 // saver ends on input. Out of full screen a click or the F key asks for it;
-// in full screen a key, a click, or the pointer travelling past the saver's
-// threshold from where it was first seen, or the wheel, asks to leave. The state follows
-// the browser's own reports, since it may refuse a request or leave by
-// itself (Escape). No browser header here, so that it is tested natively.
+// in full screen a key, a click, the wheel, or the pointer travelling past
+// the saver's threshold from where it was first seen asks to leave. The
+// state follows the browser's own reports, since it may refuse a request or
+// leave by itself (Escape). No browser header here, so that it is tested natively.
 #pragma once
 #include <string>
 
