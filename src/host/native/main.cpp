@@ -1,4 +1,5 @@
-// vorlune: the native program. With no command it shows the saver (SDL2);
+// vorlune: the native program. With no command it shows the saver (SDL2,
+// or our own Wayland host for full screen in a Wayland session);
 // `render`, `bench` and `export-art` run the headless renderer (EGL).
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "host/native/options.h"
 #include "host/native/version.h"
 #include "host/native/xscreensaver_command.h"
+#include "host/wayland/wayland_host.h"
 
 namespace {
 const char* const kUsage =
@@ -49,7 +51,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (!command.empty() && command[0] != '-') throw UsageError{"unknown command '" + command + "'"};
-        return RunDesktop(ParseDesktopOptions(all));
+        // Full screen in a Wayland session runs on the compositor's own
+        // protocols; everything else on SDL and X11 (XWayland there).
+        const DesktopOptions options = ParseDesktopOptions(all);
+        if (options.mode == DesktopMode::FullScreen && WaylandSessionNamed()) return RunWayland(options);
+        return RunDesktop(options);
     } catch (const UsageError& usage) {
         std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", Printable(usage.what).c_str());
         return 2;
