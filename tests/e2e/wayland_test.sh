@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The saver's full screen in a Wayland session, on a real compositor
+# (headless sway) with virtual input and real screenshots (grim).
+#   wayland_test.sh CASE VORLUNE VIRTUAL_POINTER
+# Cases:
+#   two-outputs  two outputs of different sizes both show the scene, and the
+#                picture runs on across the seam between them
+#   gles         the same with --renderer gles
+#   toplevels    full-screen toplevels where there is no layer shell
+#   key          a key ends it with exit code 0
+#   pointer      the pointer moved 4 pixels and back (jitter) leaves it;
+#                one pixel more ends it with exit code 0
+#   button       a button ends it with exit code 0
+#   output-added an output added while it runs gets covered
+#   sigterm      SIGTERM ends it with exit code 0
+#   compositor-gone  the compositor going away ends it with one line, code 1
+#   idle         the session's idle daemon starts it, goes on counting idle
+#                time while it shows (no inhibitor), sees the key that ends
+#                it, and starts it again after the next idle period
+#   window       the window mode in a Wayland session: on XWayland, a key
+#                held while the focus leaves and comes back does no harm
+#   no-x         the window mode without an X server: one line, code 1
+set -euo pipefail
+case_name=$1 vorlune=$2 virtual_pointer=${3:-}
+source "$(dirname "$0")/wayland_session.sh"
+
+# start_saver ARGS...: the saver, its stderr in $session_dir/saver.log.
+start_saver() {
+  "$vorlune" "$@" 2>"$session_dir/saver.log" &
+  saver=$!
+  cleanups+=("kill $saver")
+}
+
+# ended_with CODE: the saver has ended (within 30 s) with exit code CODE.
+ended_with() {
+  local want=$1 code=0
+  wait_for_exit "$saver" 30 || fail "the saver is still running"
+  wait "$saver" || code=$?
+  [ "$code" -eq "$want" ] || fail "exit code $code, not $want; stderr: $(cat "$session_dir/saver.log")"
+}
+
+# press_until_gone: Escape from a virtual keyboard until the saver ends. The
+# first presses can come before the saver has bound the keyboard that the
+# virtual one adds to the seat, so they are repeated.
+press_until_gone() {
+  local deadline=$(($(date +%s) + 30))
+  while kill -0 "$saver" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+    wtype -s 300 -k Escape 2>/dev/null || true
+  done
+}
+
+# seam_continues FILE X: in a capture of the whole layout, the columns either
+# side of x = X (the seam) differ no more than neighbouring columns inside
+# the left output, and much less than two columns far apart do.
+seam_continues() {
+  local file=$1 x=$2 height=$3
+  column() { convert "$file" -crop "1x${height}+$1+0" +repage "$session_dir/column-$1.png"; }
+  difference() { compare -metric MAE "$session_dir/column-$1.png" "$session_dir/column-$2.png" null: 2>&1 |
+    sed 's/.*(\(.*\))/\1/'; }
+  column $((x - 2)); column $((x - 1)); column "$x"; column $((x / 2))
+  local inside seam far
+  inside=$(difference $((x - 2)) $((x - 1)))
+  seam=$(difference $((x - 1)) "$x")
+  far=$(difference $((x / 2)) "$x")
+  echo "column differences: inside the left output $inside, at the seam $seam, far apart $far"
+  awk -v i="$inside" -v s="$seam" -v f="$far" 'BEGIN { exit !(s <= 2 * i + 0.01 && s < f / 2) }'
+}
+
+case $case_name in
+two-outputs | gles | toplevels)
+  start_sway
+  set_outputs 800x600 640x480
+  extra=()
+  [ "$case_name" = gles ] && extra=(--renderer gles)
+  [ "$case_name" = toplevels ] && export VORLUNE_WAYLAND_SHELL=xdg
+  start_saver --fullscreen "${extra[@]}"
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "HEADLESS-1 does not show the scene"
+  wait_until 60 output_shows_scene HEADLESS-2 || fail "HEADLESS-2 does not show the scene"
+  [ "$(identify -format %wx%h "$session_dir/HEADLESS-2.png")" = 640x480 ] || fail "HEADLESS-2 is not covered whole"
+  # One capture of the whole layout, so that both sides are of one moment.
+  # grim reads the outputs one after the other, and a frame can come in
+  # between (the sides then are a frame apart, and the edges near the
+  # camera move fast), so a few captures are allowed; a picture that does
+  # not run on across the seam fails every one.
+  seam_in_capture() { grim "$session_dir/layout.png" && seam_continues "$session_dir/layout.png" 800 480; }
+  wait_until 30 seam_in_capture || fail "the picture does not run on across the seam"
+  [ -z "${KEEP_CAPTURE:-}" ] || cp "$session_dir/layout.png" "$KEEP_CAPTURE"
+  press_until_gone
+  ended_with 0
+  ;;
+key)
+  start_sway
+  start_saver --fullscreen
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  press_until_gone
+  ended_with 0
+  ;;
+pointer | button)
+  start_sway
+  set_outputs 800x600 640x480
+  mkfifo "$session_dir/pointer-commands"
+  "$virtual_pointer" <"$session_dir/pointer-commands" >"$session_dir/pointer.log" &
+  cleanups+=("kill $!")
+  exec 7>"$session_dir/pointer-commands"
+  answered=0
+  # pointer COMMAND: sends it and waits for the compositor to have taken it.
+  pointer() {
+    echo "$1" >&7
+    answered=$((answered + 1))
+    wait_until 30 eval '[ "$(grep -c "^ok" "$session_dir/pointer.log")" -ge '"$answered"' ]' ||
+      fail "the virtual pointer did not take '$1'"
+  }
+  # The pointer rests at (400, 300) on the left output before the saver
+  # starts: where the saver first sees it.
+  pointer "to 400 300 1440 600"
+  start_saver --fullscreen --fps
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  two_more_frame_lines || fail "the saver does not run"
+  if [ "$case_name" = button ]; then
+    deadline=$(($(date +%s) + 30))
+    while kill -0 "$saver" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do pointer button; done
+    ended_with 0
+  else
+    pointer "to 400 300 1440 600"
+    for step in "1 0" "1 0" "1 0" "1 0" "-1 0" "1 0" "0 1" "0 -1"; do pointer "move $step"; done
+    two_more_frame_lines || fail "the saver does not run"
+    kill -0 "$saver" 2>/dev/null || fail "the saver ended on pointer travel of 4 pixels"
+    pointer "move 1 0"
+    ended_with 0
+  fi
+  ;;
+output-added)
+  start_sway
+  set_outputs 800x600
+  start_saver --fullscreen --fps
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  swaymsg create_output >/dev/null
+  swaymsg output HEADLESS-2 mode 640x480 pos 800 0 >/dev/null
+  wait_until 60 output_shows_scene HEADLESS-2 || fail "the added output HEADLESS-2 is not covered"
+  kill -0 "$saver" 2>/dev/null || fail "the saver ended when an output was added"
+  # Disabled, the output's global goes: the saver drops its surface.
+  swaymsg output HEADLESS-2 disable >/dev/null || fail "cannot disable HEADLESS-2"
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "HEADLESS-1 no longer shows the scene once HEADLESS-2 went"
+  two_more_frame_lines || fail "the saver stopped drawing when an output was taken away"
+  kill -0 "$saver" 2>/dev/null || fail "the saver ended when an output was taken away"
+  press_until_gone
+  ended_with 0
+  ;;
+sigterm)
+  start_sway
+  start_saver --fullscreen
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  kill -TERM "$saver"
+  ended_with 0
+  ;;
+compositor-gone)
+  start_sway
+  start_saver --fullscreen
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  kill -KILL "$sway_pid"
+  ended_with 1
+  [ "$(wc -l <"$session_dir/saver.log")" -eq 1 ] || fail "not one line: $(cat "$session_dir/saver.log")"
+  grep -q "^vorlune: the Wayland compositor went away$" "$session_dir/saver.log" ||
+    fail "says: $(cat "$session_dir/saver.log")"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: wayland $case_name"
