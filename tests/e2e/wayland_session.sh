@@ -1,42 +1,30 @@
 # wayland_session.sh: sourced by the Wayland tests. Starts a private headless
 # sway (Debian's, with its software renderer and no input devices: the
-# tests bring their own virtual ones), as an unused user id, since sway
+# tests bring their own virtual ones), as an unprivileged user, since sway
 # refuses to run as root, in a runtime folder of its own; exports
 # XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK for the clients, which run
 # as the test's own user. The X11 session's helpers (wait_until, fail,
 # clean-up on exit) come with it.
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-# unused_uid: a user id with no account and no processes.
-unused_uid() {
-  local uid
-  for uid in $(seq 64100 64999); do
-    getent passwd "$uid" >/dev/null && continue
-    pgrep -u "$uid" >/dev/null && continue
-    echo "$uid"
-    return 0
-  done
-  return 1
-}
-
 # start_sway [xwayland]: the compositor with one output, HEADLESS-1; with
 # "xwayland" it also runs an X server for X11 clients, whose name it
-# exports as DISPLAY.
+# exports as DISPLAY. sway runs as the unprivileged "nobody", an account
+# every Debian system has (XWayland lets in clients of its user by name).
 start_sway() {
   local uid
-  uid=$(unused_uid) || fail "no unused user id for sway"
+  uid=$(id -u nobody) || fail "no user nobody to run sway"
   chmod 711 "$session_dir"
   local runtime=$session_dir/runtime
   mkdir -m 700 "$runtime"
-  chown "$uid:$uid" "$runtime"
+  chown "$uid:$(id -g nobody)" "$runtime"
   if [ "${1:-}" = xwayland ]; then
-    printf 'xwayland enable\nexec sh -c "echo \\$DISPLAY > %s/display.tmp && mv %s/display.tmp %s/display"\n' \
-      "$runtime" "$runtime" "$runtime" >"$session_dir/sway.conf"
+    echo "xwayland enable" >"$session_dir/sway.conf"
   else
     echo "xwayland disable" >"$session_dir/sway.conf"
   fi
   chmod 644 "$session_dir/sway.conf"
-  setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i PATH=/usr/bin:/bin HOME="$runtime" \
+  setpriv --reuid="$uid" --regid="$(id -g nobody)" --clear-groups env -i PATH=/usr/bin:/bin HOME="$runtime" \
     XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$session_dir/sway.conf" >"$session_dir/sway.log" 2>&1 &
   sway_pid=$!
@@ -49,9 +37,15 @@ start_sway() {
   export WAYLAND_DISPLAY SWAYSOCK
   unset DISPLAY
   if [ "${1:-}" = xwayland ]; then
-    wait_until 60 test -s "$runtime/display" || fail "sway's X server did not start"
-    DISPLAY=$(cat "$runtime/display")
+    # sway listens for X clients on a socket of its user's and starts
+    # XWayland at the first; XWayland lets in only its own user, so that
+    # user lets the test's in.
+    x_socket() { find /tmp/.X11-unix -maxdepth 1 -user "$uid" -name 'X*' | head -n 1; }
+    wait_until 60 eval '[ -n "$(x_socket)" ]' || fail "sway offers no X server"
+    DISPLAY=:$(basename "$(x_socket)" | tr -d X)
     export DISPLAY
+    setpriv --reuid="$uid" --regid="$(id -g nobody)" --clear-groups env DISPLAY="$DISPLAY" HOME="$runtime" \
+      xhost "+si:localuser:$(id -un)" >/dev/null || fail "sway's X server does not answer"
   fi
   wait_until 30 swaymsg -t get_outputs >/dev/null 2>&1 || fail "sway does not answer"
 }

@@ -163,6 +163,77 @@ compositor-gone)
   grep -q "^vorlune: the Wayland compositor went away$" "$session_dir/saver.log" ||
     fail "says: $(cat "$session_dir/saver.log")"
   ;;
+idle)
+  start_sway
+  # The daemon runs the saver through this, which notes each start and how
+  # it ended.
+  cat >"$session_dir/start-saver" <<END
+#!/bin/sh
+"$vorlune" --fullscreen 2>>"$session_dir/saver.log" &
+echo "start \$!" >>"$session_dir/starts"
+wait \$!
+echo "exit \$?" >>"$session_dir/starts"
+END
+  chmod +x "$session_dir/start-saver"
+  touch "$session_dir/starts" "$session_dir/watch"
+  swayidle -w timeout 2 "$session_dir/start-saver" >/dev/null 2>&1 &
+  cleanups+=("kill $!" "pkill -f -x '$vorlune --fullscreen'")
+  # A second watcher of the session's idle time, as a locker's daemon
+  # would be: it must hear the session go idle while the saver shows, and
+  # come back with the key that ends it.
+  swayidle timeout 5 "echo idle >>$session_dir/watch" resume "echo back >>$session_dir/watch" >/dev/null 2>&1 &
+  cleanups+=("kill $!")
+  starts() { grep -c '^start' "$session_dir/starts" || true; }
+  wait_until 60 eval '[ "$(starts)" -ge 1 ]' || fail "the idle daemon did not start the saver"
+  saver=$(awk '/^start/ { print $2; exit }' "$session_dir/starts")
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the saver does not show"
+  wait_until 60 grep -q idle "$session_dir/watch" || fail "the session never went idle while the saver showed"
+  kill -0 "$saver" 2>/dev/null || fail "the saver ended by itself: $(cat "$session_dir/saver.log")"
+  press_until_gone
+  wait_until 30 grep -q "^exit 0" "$session_dir/starts" ||
+    fail "the saver did not end with code 0: $(cat "$session_dir/starts" "$session_dir/saver.log")"
+  wait_until 30 grep -q back "$session_dir/watch" || fail "the session did not see the user come back"
+  wait_until 60 eval '[ "$(starts)" -ge 2 ]' || fail "the idle daemon did not start the saver again"
+  ;;
+window)
+  start_sway xwayland
+  start_saver --fps
+  wait_until 60 output_shows_scene HEADLESS-1 || fail "the window does not show: $(cat "$session_dir/saver.log" "$session_dir/sway.log" | tail -n 20)"
+  # The full screen covers the window and takes the keyboard; a key pressed
+  # and held ends it, and the keyboard comes back to the window with the
+  # key still down.
+  "$vorlune" --fullscreen 2>"$session_dir/overlay.log" &
+  overlay=$!
+  cleanups+=("kill $overlay")
+  wait_until 60 eval '[ "$(grep -c "frames/s" "$session_dir/saver.log")" -ge 1 ]' || fail "the window does not run"
+  deadline=$(($(date +%s) + 30))
+  while kill -0 "$overlay" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+    wtype -s 300 -P a -s 1000 -p a 2>/dev/null || true
+  done
+  kill -0 "$overlay" 2>/dev/null && fail "the full screen over the window did not end on a key"
+  # And a key held while the focus goes to an empty workspace and back.
+  wtype -s 300 -P b -s 3000 -p b &
+  holder=$!
+  cleanups+=("kill $holder")
+  wait_until 30 eval 'swaymsg -t get_inputs | grep -q "\"keyboard\""' || fail "no virtual keyboard"
+  swaymsg workspace 2 >/dev/null
+  swaymsg workspace 1 >/dev/null
+  wait "$holder" || true
+  two_more_frame_lines || fail "the window stopped drawing: $(cat "$session_dir/saver.log")"
+  kill -0 "$saver" 2>/dev/null || fail "the window mode ended: $(cat "$session_dir/saver.log")"
+  press_until_gone
+  ended_with 0
+  ;;
+no-x)
+  start_sway
+  for mode in "" --settings; do
+    code=0
+    "$vorlune" $mode >/dev/null 2>"$session_dir/err" || code=$?
+    [ "$code" -eq 1 ] || fail "'vorlune $mode' exited $code, not 1: $(cat "$session_dir/err")"
+    [ "$(wc -l <"$session_dir/err")" -eq 1 ] && grep -q "^vorlune: no X display" "$session_dir/err" ||
+      fail "'vorlune $mode' said: $(cat "$session_dir/err")"
+  done
+  ;;
 *)
   fail "unknown case $case_name"
   ;;

@@ -2,6 +2,9 @@
 # a private Xvfb server, exports DISPLAY, and stops it (and anything the test
 # registered) on exit.
 set -euo pipefail
+# The X11 tests run on X11 even when started from a Wayland session (where
+# the full screen would go to the compositor instead).
+unset WAYLAND_DISPLAY
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-x11.XXXXXX")
 cleanups=()

@@ -143,6 +143,8 @@ bool SetUpWindow(bool embedded, int width, int height, std::string* error) {
 
 int RunDesktop(const DesktopOptions& options) {
     if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
+    if (!X11DisplayNamed())
+        return Fail("no X display: in a Wayland session only --fullscreen runs without XWayland (DISPLAY is not set)");
     if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
 
     const bool embedded = options.mode == DesktopMode::Root || options.mode == DesktopMode::WindowId;

@@ -17,16 +17,30 @@ bool DisplayNamed() {
 #endif
 }
 
+bool X11DisplayNamed() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 namespace {
-// When the named display cannot be opened, SDL would go on to the console's
-// drivers, which can wait a long time; only window systems make sense here.
+// X11 only, unless the user names a driver: SDL's Wayland driver (2.26,
+// Debian 12's) can crash in its keyboard handling when the focus comes back
+// with a key held, and the full screen in a Wayland session has a host of
+// its own; the window and the settings there run on XWayland. Left to
+// itself, SDL would also go on to the console's drivers where no display
+// opens, which can wait a long time.
 void LimitVideoDrivers() {
 #if defined(__linux__) || defined(__FreeBSD__)
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0') return;
-    const char* x11 = std::getenv("DISPLAY");
-    const bool hasx11 = x11 != nullptr && *x11 != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasx11 ? "x11" : "wayland");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
 }
 }  // namespace

@@ -6,6 +6,9 @@
 // SDL_VIDEODRIVER): without one SDL would try the console's drivers, which
 // can wait a long time, and a saver has nothing to draw on.
 bool DisplayNamed();
+// True when an X display is named (DISPLAY, or SDL_VIDEODRIVER for a driver
+// of the user's choice): SDL's windows run on X11 only.
+bool X11DisplayNamed();
 
 // SDL's video on the named window system, with a few tries: false (and
 // SDL_GetError) if it cannot start. The session's idle, power and lock
