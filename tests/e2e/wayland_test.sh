@@ -49,21 +49,25 @@ press_until_gone() {
   done
 }
 
-# seam_continues FILE X: in a capture of the whole layout, the columns either
-# side of x = X (the seam) differ no more than neighbouring columns inside
-# the left output, and much less than two columns far apart do.
+# seam_continues FILE X HEIGHT: in a capture of the whole layout, the columns
+# either side of x = X (the seam), over rows 0 to HEIGHT - 1, go together
+# as neighbouring columns inside the left output do: the correlation of
+# their grey levels is at least 0.6 of that of two neighbours inside, and
+# above 0.4. Unrelated columns (an output showing some other part
+# of the picture, or a picture of its own) correlate near 0.
 seam_continues() {
   local file=$1 x=$2 height=$3
-  column() { convert "$file" -crop "1x${height}+$1+0" +repage "$session_dir/column-$1.png"; }
-  difference() { compare -metric MAE "$session_dir/column-$1.png" "$session_dir/column-$2.png" null: 2>&1 |
-    sed 's/.*(\(.*\))/\1/'; }
-  column $((x - 2)); column $((x - 1)); column "$x"; column $((x / 2))
-  local inside seam far
-  inside=$(difference $((x - 2)) $((x - 1)))
-  seam=$(difference $((x - 1)) "$x")
-  far=$(difference $((x / 2)) "$x")
-  echo "column differences: inside the left output $inside, at the seam $seam, far apart $far"
-  awk -v i="$inside" -v s="$seam" -v f="$far" 'BEGIN { exit !(s <= 2 * i + 0.01 && s < f / 2) }'
+  column() { convert "$file" -crop "1x${height}+$1+0" +repage -colorspace Gray -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, v, ","); print v[1] + 0 }'; }
+  correlation() { paste <(column "$1") <(column "$2") | awk '
+    { n++; sx += $1; sy += $2; sxx += $1 * $1; syy += $2 * $2; sxy += $1 * $2 }
+    END { vx = sxx - sx * sx / n; vy = syy - sy * sy / n
+          print (vx > 0 && vy > 0) ? (sxy - sx * sy / n) / sqrt(vx * vy) : 0 }'; }
+  local inside seam
+  inside=$(correlation $((x - 2)) $((x - 1)))
+  seam=$(correlation $((x - 1)) "$x")
+  echo "column correlations: inside the left output $inside, at the seam $seam"
+  awk -v i="$inside" -v s="$seam" 'BEGIN { exit !(s >= 0.6 * i && s > 0.4) }'
 }
 
 case $case_name in
@@ -77,13 +81,36 @@ two-outputs | gles | toplevels)
   wait_until 60 output_shows_scene HEADLESS-1 || fail "HEADLESS-1 does not show the scene"
   wait_until 60 output_shows_scene HEADLESS-2 || fail "HEADLESS-2 does not show the scene"
   [ "$(identify -format %wx%h "$session_dir/HEADLESS-2.png")" = 640x480 ] || fail "HEADLESS-2 is not covered whole"
-  # One capture of the whole layout, so that both sides are of one moment.
-  # grim reads the outputs one after the other, and a frame can come in
-  # between (the sides then are a frame apart, and the edges near the
-  # camera move fast), so a few captures are allowed; a picture that does
-  # not run on across the seam fails every one.
-  seam_in_capture() { grim "$session_dir/layout.png" && seam_continues "$session_dir/layout.png" 800 480; }
-  wait_until 30 seam_in_capture || fail "the picture does not run on across the seam"
+  if [ "$case_name" = toplevels ]; then
+    # sway shows each output's full-screen toplevel on its own schedule, so
+    # the two can be frames apart (seen: the left one a third of a second
+    # behind): the seam is checked on the layer surfaces; here each output
+    # must keep moving.
+    for output in HEADLESS-1 HEADLESS-2; do
+      cp "$session_dir/$output.png" "$session_dir/$output-first.png"
+      moved() { output_shows_scene "$1" &&
+        [ "$(differing_pixels "$session_dir/$1-first.png" "$session_dir/$1.png")" -gt 1000 ]; }
+      wait_until 30 moved "$output" || fail "$output does not move"
+    done
+    press_until_gone
+    ended_with 0
+    echo "PASS: wayland $case_name"
+    exit 0
+  fi
+  # Captures of the whole layout with the saver stopped, so that both
+  # outputs hold the same frame: grim reads the outputs one after the other
+  # and a frame could come in between. It can still be stopped between two
+  # outputs' swaps, and a fade to white flattens a capture: the seam must
+  # hold in most of seven captures. Two columns that do not belong together
+  # were seen to pass 1 time in 60, never in most of seven.
+  held=0
+  for _ in 1 2 3 4 5 6 7; do
+    kill -STOP "$saver"
+    grim "$session_dir/layout.png" || fail "grim cannot capture the layout"
+    kill -CONT "$saver"
+    if seam_continues "$session_dir/layout.png" 800 480; then held=$((held + 1)); fi
+  done
+  [ "$held" -ge 4 ] || fail "the picture does not run on across the seam (held in $held of 7 captures)"
   [ -z "${KEEP_CAPTURE:-}" ] || cp "$session_dir/layout.png" "$KEEP_CAPTURE"
   press_until_gone
   ended_with 0
