@@ -150,8 +150,7 @@ pointer | button)
   else
     pointer "to 400 300 1440 600"
     for step in "1 0" "1 0" "1 0" "1 0" "-1 0" "1 0" "0 1" "0 -1"; do pointer "move $step"; done
-    two_more_frame_lines || fail "the saver does not run"
-    kill -0 "$saver" 2>/dev/null || fail "the saver ended on pointer travel of 4 pixels"
+    two_more_frame_lines && kill -0 "$saver" 2>/dev/null || fail "the saver ended (or stalled) on pointer travel of 4 pixels"
     pointer "move 1 0"
     ended_with 0
   fi
@@ -255,7 +254,7 @@ no-x)
   start_sway
   for mode in "" --settings; do
     code=0
-    "$vorlune" $mode >/dev/null 2>"$session_dir/err" || code=$?
+    timeout 30 "$vorlune" $mode >/dev/null 2>"$session_dir/err" || code=$?
     [ "$code" -eq 1 ] || fail "'vorlune $mode' exited $code, not 1: $(cat "$session_dir/err")"
     [ "$(wc -l <"$session_dir/err")" -eq 1 ] && grep -q "^vorlune: no X display" "$session_dir/err" ||
       fail "'vorlune $mode' said: $(cat "$session_dir/err")"
