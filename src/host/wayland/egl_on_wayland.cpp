@@ -98,10 +98,9 @@ void EglOnWayland::Close() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    // Terminated, unlike the headless display: this one belongs to the
-    // connection, which is closed after it.
-    eglTerminate(display_);
-    eglReleaseThread();
+    // The display is left initialised, as the headless one is: terminating
+    // it unloads the driver, after which leak checkers can no longer tell
+    // its leftovers from ours. The process ends right after.
     display_ = config_ = context_ = nullptr;
 }
 
