@@ -15,8 +15,8 @@ start_sway() {
   local uid
   uid=$(id -u nobody) || fail "no user nobody to run sway"
   chmod 711 "$session_dir"
-  local runtime=$session_dir/runtime
-  mkdir -m 700 "$runtime"
+  local runtime
+  runtime=$(mktemp -d "$session_dir/runtime.XXXXXX")  # mode 700
   chown "$uid:$(id -g nobody)" "$runtime"
   if [ "${1:-}" = xwayland ]; then
     echo "xwayland enable" >"$session_dir/sway.conf"
