@@ -1,6 +1,6 @@
 // saver_input: what counts as the user touching the mouse, for every host
 // that closes the saver on input (the Windows saver, the desktop program's
-// full screen). Plain constants; no windowing header.
+// full screen on X11 and on Wayland). Plain constants; no windowing header.
 #pragma once
 
 // Mouse travel, in pixels on either axis from where the pointer first was,

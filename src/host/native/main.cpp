@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         // Full screen in a Wayland session runs on the compositor's own
         // protocols; everything else on SDL and X11 (XWayland there).
         const DesktopOptions options = ParseDesktopOptions(all);
-        if (options.mode == DesktopMode::FullScreen && WaylandSessionNamed()) return RunWayland(options);
+        if (options.mode == DesktopMode::FullScreen && WaylandSessionNamed()) return RunWayland(options.renderer, options.fps);
         return RunDesktop(options);
     } catch (const UsageError& usage) {
         std::fprintf(stderr, "vorlune: %s (vorlune --help)\n", Printable(usage.what).c_str());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/frame_rate.h"
+#include "host/common/frame_rate.h"
 #include "host/native/seam.h"
 #include "host/wayland/egl_on_wayland.h"
 #include "host/wayland/output_surface.h"
@@ -218,7 +218,7 @@ int Fail(const std::string& what) {
 const char* const kCompositorGone = "the Wayland compositor went away";
 
 // Everything after the connection; the caller tears the session down.
-int Run(Session& s, const DesktopOptions& options) {
+int Run(Session& s, Renderer renderer, bool fps) {
     s.registry = wl_display_get_registry(s.display);
     wl_registry_add_listener(s.registry, &kRegistryListener, &s);
     if (wl_display_roundtrip(s.display) < 0) return Fail(kCompositorGone);
@@ -227,7 +227,7 @@ int Run(Session& s, const DesktopOptions& options) {
         return Fail("the Wayland compositor offers neither the layer shell nor xdg-shell");
 
     std::string error;
-    if (!s.egl.Open(s.display, options.renderer, &error)) return Fail(error);
+    if (!s.egl.Open(s.display, renderer, &error)) return Fail(error);
     if (!s.picture.Load()) return Fail("the OpenGL context lacks framebuffer objects");
     for (auto& o : s.outputs) o->Start(s.shells);
     s.started = true;
@@ -247,7 +247,7 @@ int Run(Session& s, const DesktopOptions& options) {
     session = &s;
     InstallHostSeam(MonotonicTicks, PresentToOutputs);
 
-    FrameRateLine fps(options.fps, MonotonicTicks());
+    FrameRateLine fpsline(fps, MonotonicTicks());
     uint32_t nexttimer = MonotonicTicks() + kTimerPeriod;
     while (stopsignal == 0) {
         if (!DispatchUntil(s.display, nexttimer)) return Fail(kCompositorGone);
@@ -257,7 +257,7 @@ int Run(Session& s, const DesktopOptions& options) {
         // A timer tick. Like the system's timer, missed ticks are not queued.
         nexttimer = MonotonicTicks() + kTimerPeriod;
         DrawScene();
-        fps.Note(s.presentedframes, MonotonicTicks());
+        fpsline.Note(s.presentedframes, MonotonicTicks());
     }
     return 0;
 }
@@ -268,7 +268,7 @@ bool WaylandSessionNamed() {
     return name != nullptr && *name != '\0';
 }
 
-int RunWayland(const DesktopOptions& options) {
+int RunWayland(Renderer renderer, bool fps) {
     CatchStopSignals();
     Session s;
     const char* shell = std::getenv("VORLUNE_WAYLAND_SHELL");
@@ -278,7 +278,7 @@ int RunWayland(const DesktopOptions& options) {
         return Fail(std::string("cannot connect to the Wayland compositor ") + std::getenv("WAYLAND_DISPLAY") + " (" +
                     std::strerror(errno) + ")");
     }
-    const int code = Run(s, options);
+    const int code = Run(s, renderer, fps);
     InstallHostSeam(nullptr, nullptr);
     session = nullptr;
     // Torn down in order: EGL's surfaces and context, then the protocol

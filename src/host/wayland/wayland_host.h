@@ -6,9 +6,10 @@
 // Returns the process exit code: 0 when ended, 1 with one line on stderr
 // when it cannot start or the compositor goes away.
 #pragma once
-#include "host/desktop/desktop_options.h"
+#include "gles/renderer.h"
 
 // True when WAYLAND_DISPLAY names a compositor: the full screen then runs here.
 bool WaylandSessionNamed();
 
-int RunWayland(const DesktopOptions& options);
+// `fps`: the --fps line on stderr about once a second.
+int RunWayland(Renderer renderer, bool fps);

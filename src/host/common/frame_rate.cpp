@@ -1,4 +1,4 @@
-#include "host/desktop/frame_rate.h"
+#include "host/common/frame_rate.h"
 
 #include <cstdio>
 
