@@ -19,7 +19,8 @@
 #                it, and starts it again after the next idle period
 #   window       the window mode in a Wayland session: on XWayland, a key
 #                held while the focus leaves and comes back does no harm
-#   no-x         the window mode without an X server: one line, code 1
+#   no-x         the window mode without an X server, and the full screen
+#                without a compositor: one line, code 1
 set -euo pipefail
 case_name=$1 vorlune=$2 virtual_pointer=${3:-}
 source "$(dirname "$0")/wayland_session.sh"
@@ -252,6 +253,12 @@ window)
   ;;
 no-x)
   start_sway
+  # A compositor that is not there: one line, code 1.
+  code=0
+  WAYLAND_DISPLAY=wayland-absent timeout 30 "$vorlune" --fullscreen >/dev/null 2>"$session_dir/err" || code=$?
+  [ "$code" -eq 1 ] && [ "$(wc -l <"$session_dir/err")" -eq 1 ] &&
+    grep -q "^vorlune: cannot connect to the Wayland compositor wayland-absent" "$session_dir/err" ||
+    fail "with no compositor: exit code $code, said: $(cat "$session_dir/err")"
   for mode in "" --settings; do
     code=0
     timeout 30 "$vorlune" $mode >/dev/null 2>"$session_dir/err" || code=$?

@@ -5,29 +5,26 @@
 #include <cstdlib>
 #include <initializer_list>
 
-bool DisplayNamed() {
+namespace {
+// True when any of the environment variables is set and not empty; off
+// Linux and the BSDs there is always a window system.
+bool AnySet(std::initializer_list<const char*> names) {
 #if defined(__linux__) || defined(__FreeBSD__)
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    for (const char* name : names) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') return true;
     }
     return false;
 #else
+    (void)names;
     return true;
 #endif
 }
+}  // namespace
 
-bool X11DisplayNamed() {
-#if defined(__linux__) || defined(__FreeBSD__)
-    for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
+bool DisplayNamed() { return AnySet({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}); }
+
+bool X11DisplayNamed() { return AnySet({"DISPLAY", "SDL_VIDEODRIVER"}); }
 
 namespace {
 // X11 only, unless the user names a driver: SDL's Wayland driver (2.26,

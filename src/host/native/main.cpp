@@ -2,6 +2,8 @@
 // or our own Wayland host for full screen in a Wayland session);
 // `render`, `bench` and `export-art` run the headless renderer (EGL).
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -12,6 +14,7 @@
 #include "host/native/version.h"
 #include "host/native/xscreensaver_command.h"
 #include "host/wayland/wayland_host.h"
+#include "scene/director.h"
 
 namespace {
 const char* const kUsage =
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
         // Full screen in a Wayland session runs on the compositor's own
         // protocols; everything else on SDL and X11 (XWayland there).
         const DesktopOptions options = ParseDesktopOptions(all);
+        // For benchmarks of the hosts: the first scene (the towers) stays,
+        // so that runs of different sizes or hosts draw the same work.
+        const char* hold = std::getenv("VORLUNE_HOLD_SCENE");
+        holdscene = hold != nullptr && std::strcmp(hold, "1") == 0;
         if (options.mode == DesktopMode::FullScreen && WaylandSessionNamed()) return RunWayland(options.renderer, options.fps);
         return RunDesktop(options);
     } catch (const UsageError& usage) {
