@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/desktop/screen_cover.h"
+#include "host/common/screen_cover.h"
 
 TEST(ScreenCover, TheWindowCoversEveryDisplay) {
     struct Case {

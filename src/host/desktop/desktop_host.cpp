@@ -15,7 +15,7 @@
 #include "host/desktop/closing_rules.h"
 #include "host/desktop/embedded_window.h"
 #include "host/common/frame_rate.h"
-#include "host/desktop/screen_cover.h"
+#include "host/common/screen_cover.h"
 #include "host/desktop/sdl_video.h"
 #include "host/desktop/settings_dialog.h"
 #include "host/native/seam.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/common/frame_rate.h"
+#include "host/common/screen_cover.h"
 #include "host/native/seam.h"
 #include "host/wayland/egl_on_wayland.h"
 #include "host/wayland/output_surface.h"
@@ -48,10 +49,9 @@ uint32_t MonotonicTicks() {
     return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
 }
 
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator!=(const Rect& o) const { return x != o.x || y != o.y || w != o.w || h != o.h; }
-};
+bool operator!=(const ScreenRect& a, const ScreenRect& b) {
+    return a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h;
+}
 
 // Everything the session holds; the listeners reach it through their data.
 struct Session {
@@ -64,7 +64,7 @@ struct Session {
     std::vector<std::unique_ptr<SeatInput>> seats;
     EglOnWayland egl;
     UnionPicture picture;
-    Rect picturerect;  // the union the picture was made for
+    ScreenRect picturerect{0, 0, 0, 0};  // the union the picture was made for
     long presentedframes = 0;
 };
 Session* session = nullptr;  // for the host seam's present
@@ -141,19 +141,11 @@ bool UpdateSurfaces(Session* s, std::string* error) {
             wl_egl_window_resize(o.window, o.width, o.height, 0, 0);
         }
     }
-    Rect all;
-    bool any = false;
-    for (const auto& o : s->outputs) {
-        if (o->eglsurface == nullptr) continue;
-        const int right = std::max(any ? all.x + all.w : o->x + o->width, o->x + o->width);
-        const int bottom = std::max(any ? all.y + all.h : o->y + o->height, o->y + o->height);
-        all.x = any ? std::min(all.x, o->x) : o->x;
-        all.y = any ? std::min(all.y, o->y) : o->y;
-        all.w = right - all.x;
-        all.h = bottom - all.y;
-        any = true;
-    }
-    if (!any) all = {0, 0, 1, 1};  // no output yet: a picture nobody sees
+    std::vector<ScreenRect> shown;
+    for (const auto& o : s->outputs)
+        if (o->eglsurface != nullptr) shown.push_back({o->x, o->y, o->width, o->height});
+    ScreenRect all = CoveringRect(shown);
+    if (shown.empty()) all = {0, 0, 1, 1};  // no output yet: a picture nobody sees
     if (all != s->picturerect || s->picturerect.w == 0) {
         const bool first = s->picturerect.w == 0;
         if (!s->picture.Resize(all.w, all.h)) {
@@ -237,7 +229,7 @@ int Run(Session& s, Renderer renderer, bool fps) {
     // What window creation does for the saver; nobody can answer a box
     // here, so a missing cube map is said on stderr and the saver goes on
     // untextured, as it does once its box is dismissed.
-    const Rect& all = s.picturerect;
+    const ScreenRect& all = s.picturerect;
     if (!CubeMapSupported(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)))) {
         std::fprintf(stderr, "vorlune: %s\n", kCubeMapMissingMessage);
         ResizeViewport(all.w, all.h);

@@ -1,5 +1,6 @@
 // screen_cover: the one rectangle that covers every display, for the full
-// screen saver (as the Windows saver covers the whole virtual screen).
+// screen saver on X11 and on Wayland (as the Windows saver covers the whole
+// virtual screen).
 // Plain arithmetic on rectangles; no SDL.
 #pragma once
 #include <vector>

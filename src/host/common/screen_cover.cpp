@@ -1,4 +1,4 @@
-#include "host/desktop/screen_cover.h"
+#include "host/common/screen_cover.h"
 
 #include <algorithm>
 
