@@ -25,7 +25,8 @@
 //                         crash (the browser's GPU process crashed), or
 //                         never (lost for good); one line a step
 //   noscript URL          the page's visible text with JavaScript off
-//   startup URL           the page's start at 800x450: "first-frame N ms"
+//   startup URL           the page's start at 800x450: "first-frame N ms", the
+//                         starting text, and the frames drawn by the first lit one
 //                         from navigation to its first lit frame on
 //                         screen, the starting text shown before it
 //                         ("starting-text <text>"), and whether that is
@@ -253,7 +254,8 @@ async function main() {
     if (command === 'startup') {
       console.log(await page.waitFor('window.vorluneStartup && window.vorluneStartup.firstFrame !== undefined && ' +
         '`first-frame ${Math.round(vorluneStartup.firstFrame)} ms\\nstarting-text ${vorluneStartup.startingText}\\n` + ' +
-        '`starting-text at the first frame: ${vorluneStartup.startingTextShown ? "shown" : "gone"}`',
+        '`starting-text at the first frame: ${vorluneStartup.startingTextShown ? "shown" : "gone"}\n` + ' +
+        '`frames drawn by the first lit frame: ${vorluneStartup.framesDrawn}`',
         'draw its first frame'));
     } else if (command === 'frame' || command === 'title') {
       const title = await page.title();
@@ -387,6 +389,7 @@ async function watchStartup(page) {
         if (lit >= 8) {
           const starting = document.getElementById('starting');
           vorluneStartup.startingTextShown = !!starting && !starting.hidden;
+          vorluneStartup.framesDrawn = (window.Module && Module.framesDrawn) || 0;
           vorluneStartup.firstFrame = performance.now();
           return;
         }

@@ -288,6 +288,13 @@ TEST(Page, SaysItIsStartingAndWhatItNeeds) {
     ASSERT_EQ(start.code, 0) << start.err;
     EXPECT_NE(start.out.find("starting-text Starting Vorlune\u2026\n"), std::string::npos) << start.out;
     EXPECT_NE(start.out.find("starting-text at the first frame: gone"), std::string::npos) << start.out;
+    // The black fade the saver begins with is drawn within the first
+    // animation frame, so the first picture on screen is already the
+    // scene: lit after the page's first frame (or its second, when the
+    // watcher looks before the page draws), not after the fade's five.
+    const size_t drawn = start.out.find("frames drawn by the first lit frame: ");
+    ASSERT_NE(drawn, std::string::npos) << start.out;
+    EXPECT_LE(std::stoi(start.out.substr(drawn + 37)), 2) << start.out;
     const Outcome noscript = Browser({"--serve", kSite, "noscript", "/index.html"});
     ASSERT_EQ(noscript.code, 0) << noscript.err;
     EXPECT_EQ(Line(noscript),

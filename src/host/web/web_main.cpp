@@ -202,7 +202,14 @@ EM_BOOL AnimationFrame(double, void*) {
         emscripten_set_canvas_element_size(kCanvas, width, height);
         ResizeViewport(drawnwidth = width, drawnheight = height);
     }
-    DrawScene();
+    // The fade the saver begins with comes before any scene has set a
+    // projection, so its five frames are black and show nothing: they are
+    // drawn within this one animation frame, and the first picture comes
+    // five display refreshes sooner. Later fades, which are seen, keep a
+    // frame each.
+    do {
+        DrawScene();
+    } while (!drawnonce && state == 0);
     CountDrawnFrame();
     if (!drawnonce) HideStartingText();
     drawnonce = true;
