@@ -6,12 +6,12 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "host/common/stop_signals.h"
 #include "host/desktop/closing_rules.h"
 #include "host/desktop/embedded_window.h"
 #include "host/common/frame_rate.h"
@@ -28,21 +28,6 @@ constexpr Uint32 kTimerPeriod = 20;  // ms between frames, like the saver's time
 
 SDL_Window* window = nullptr;
 long presentedframes = 0;
-volatile std::sig_atomic_t stopsignal = 0;  // SIGTERM or SIGINT arrived
-
-void NoteStopSignal(int) { stopsignal = 1; }
-
-// Our own handlers, installed whatever the parent left: a shell starts
-// background programs with SIGINT ignored, and SDL only handles signals
-// that are at their default.
-void CatchStopSignals() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
-    action.sa_handler = NoteStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 uint32_t SdlTicks() { return SDL_GetTicks(); }
 void SwapWindow() {
@@ -153,6 +138,8 @@ int RunDesktop(const DesktopOptions& options) {
     if (embedded && !(target.Open(options.windowid, options.windowname, &error) && target.VisualServes(&error)))
         return Fail(error);
 
+    // SDL handles only signals left at their default; ours come first.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CatchStopSignals();
     if (!StartVideo()) {
         const char* name = std::getenv("DISPLAY");
@@ -172,7 +159,7 @@ int RunDesktop(const DesktopOptions& options) {
     ClosingRules closing(options.mode);
     FrameRateLine fps(options.fps, SDL_GetTicks());
     Uint32 nexttimer = SDL_GetTicks() + kTimerPeriod;
-    for (bool running = true; running && stopsignal == 0;) {
+    for (bool running = true; running && !StopSignalArrived();) {
         SDL_Event event;
         const Uint32 now = SDL_GetTicks();
         const int wait = int(nexttimer - now) > 0 ? int(nexttimer - now) : 0;

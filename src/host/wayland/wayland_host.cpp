@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "host/common/frame_rate.h"
 #include "host/common/screen_cover.h"
+#include "host/common/stop_signals.h"
 #include "host/native/seam.h"
 #include "host/wayland/egl_on_wayland.h"
 #include "host/wayland/output_surface.h"
@@ -31,17 +31,6 @@
 
 namespace {
 constexpr int kTimerPeriod = 20;  // ms between frames, like the saver's timer
-
-volatile std::sig_atomic_t stopsignal = 0;  // SIGTERM or SIGINT arrived
-void NoteStopSignal(int) { stopsignal = 1; }
-
-void CatchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = NoteStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 uint32_t MonotonicTicks() {
     timespec now{};
@@ -241,7 +230,7 @@ int Run(Session& s, Renderer renderer, bool fps) {
 
     FrameRateLine fpsline(fps, MonotonicTicks());
     uint32_t nexttimer = MonotonicTicks() + kTimerPeriod;
-    while (stopsignal == 0) {
+    while (!StopSignalArrived()) {
         if (!DispatchUntil(s.display, nexttimer)) return Fail(kCompositorGone);
         if (Ended(s)) break;
         if (!UpdateSurfaces(&s, &error)) return Fail(error);
