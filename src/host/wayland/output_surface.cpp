@@ -26,10 +26,6 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
     o->modewidth = width;
     o->modeheight = height;
-    if (!o->haslogicalsize) {
-        o->fallbackwidth = width / o->outputscale;
-        o->fallbackheight = height / o->outputscale;
-    }
 }
 void OutputDone(void*, wl_output*) {}
 void OutputScale(void* data, wl_output*, int32_t factor) { Of(data)->outputscale = factor > 0 ? factor : 1; }
@@ -42,10 +38,8 @@ void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
     o->haslayoutposition = true;
 }
 void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
-    OutputSurface* o = Of(data);
-    o->fallbackwidth = width;
-    o->fallbackheight = height;
-    o->haslogicalsize = true;
+    Of(data)->logicalwidth = width;
+    Of(data)->logicalheight = height;
 }
 void XdgOutputDone(void*, zxdg_output_v1*) {}
 void XdgOutputName(void*, zxdg_output_v1*, const char*) {}
@@ -55,8 +49,8 @@ const zxdg_output_v1_listener kXdgOutputListener = {LogicalPosition, LogicalSize
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
     OutputSurface* o = Of(data);
-    o->width = int(width);
-    o->height = int(height);
+    o->configuredwidth = int(width);
+    o->configuredheight = int(height);
     o->configureserial = serial;
     o->configurepending = true;
 }
@@ -64,10 +58,8 @@ void LayerClosed(void* data, zwlr_layer_surface_v1*) { Of(data)->closed = true; 
 const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
 
 void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-    OutputSurface* o = Of(data);
-    // 0 x 0: ours to choose; the output's size is what full screen means.
-    o->width = width > 0 ? width : o->fallbackwidth;
-    o->height = height > 0 ? height : o->fallbackheight;
+    Of(data)->configuredwidth = width;
+    Of(data)->configuredheight = height;
 }
 void ToplevelClose(void* data, xdg_toplevel*) { Of(data)->closerequested = true; }
 const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
@@ -112,6 +104,11 @@ void OutputSurface::Start(const Shells& shells) {
 void OutputSurface::AcknowledgeConfigure() {
     if (!configurepending) return;
     configurepending = false;
+    // 0 x 0 is ours to choose (a toplevel's first configure): the output's
+    // logical size is what full screen means. Worked out here, when every
+    // event about the output has come, whatever their order.
+    width = configuredwidth > 0 ? configuredwidth : logicalwidth > 0 ? logicalwidth : modewidth / outputscale;
+    height = configuredheight > 0 ? configuredheight : logicalheight > 0 ? logicalheight : modeheight / outputscale;
     if (layersurface != nullptr) zwlr_layer_surface_v1_ack_configure(layersurface, configureserial);
     if (xdgsurface != nullptr) xdg_surface_ack_configure(xdgsurface, configureserial);
 }

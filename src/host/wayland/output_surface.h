@@ -40,16 +40,15 @@ public:
     // Asks for where the output lies and makes the surface with its role,
     // committed without a buffer: the compositor answers with a configure.
     void Start(const Shells& shells);
-    // Answers the last configure; call before drawing on the surface again.
+    // Answers the last configure and takes its size (for a 0 x 0 one, the
+    // output's logical size); call before drawing on the surface again.
     void AcknowledgeConfigure();
 
     const uint32_t name;
     wl_output* const output;
     int x = 0, y = 0;                    // the output's top left in the layout, logical pixels
-    int width = 0, height = 0;           // as configured; 0 until then
-    int fallbackwidth = 0, fallbackheight = 0;  // the output's logical size, for a 0 x 0 configure
+    int width = 0, height = 0;           // the size to draw at, from the last configure answered; 0 until then
     bool haslayoutposition = false;      // from xdg-output rather than wl_output's geometry
-    bool haslogicalsize = false;         // from xdg-output rather than the mode and scale
     bool configurepending = false;
     uint32_t configureserial = 0;
     bool closed = false;                 // the compositor will not show it again
@@ -64,5 +63,7 @@ public:
     zwlr_layer_surface_v1* layersurface = nullptr;
     xdg_surface* xdgsurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
-    int outputscale = 1, modewidth = 0, modeheight = 0;
+    int configuredwidth = 0, configuredheight = 0;  // as the last configure said; 0: ours to choose
+    int logicalwidth = 0, logicalheight = 0;        // from xdg-output; 0 until it says
+    int modewidth = 0, modeheight = 0, outputscale = 1;  // wl_output's current mode, in pixels, and scale
 };

@@ -89,11 +89,13 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
     }
 }
 
-void ForgetOutput(Session* s, std::vector<std::unique_ptr<OutputSurface>>::iterator at) {
+// Drops an output and its surface; returns the next one.
+std::vector<std::unique_ptr<OutputSurface>>::iterator ForgetOutput(
+    Session* s, std::vector<std::unique_ptr<OutputSurface>>::iterator at) {
     s->egl.DestroySurface((*at)->eglsurface);
     for (auto& seat : s->seats)
         if (seat->pointersurface == (*at)->surface) seat->pointersurface = nullptr;
-    s->outputs.erase(at);
+    return s->outputs.erase(at);
 }
 
 void GlobalRemove(void* data, wl_registry*, uint32_t name) {
@@ -111,8 +113,7 @@ const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
 bool UpdateSurfaces(Session* s, std::string* error) {
     for (auto it = s->outputs.begin(); it != s->outputs.end();) {
         if ((*it)->closed) {
-            ForgetOutput(s, it);
-            it = s->outputs.begin();
+            it = ForgetOutput(s, it);
             continue;
         }
         OutputSurface& o = **it++;
