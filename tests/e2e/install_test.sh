@@ -23,7 +23,7 @@ fi
 [ -x "$prefix/bin/vorlune" ] || { echo "FAIL: bin/vorlune is not executable" >&2; exit 1; }
 grep -q 'arg="--root"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: the hack entry lacks --root" >&2; exit 1; }
 grep -q 'arg-set="--fps"' "$prefix/share/xscreensaver/config/vorlune.xml" || { echo "FAIL: no --fps option" >&2; exit 1; }
-version=$("$prefix/bin/vorlune" --version)
+version=$("$prefix/bin/vorlune" --version | sed -n 1p)
 # grep reads everything (no -q), so that zcat never writes into a closed pipe.
 zcat "$prefix/share/man/man6/vorlune.6.gz" | grep "^\.TH VORLUNE 6 .*\"Vorlune ${version#vorlune }\"" >/dev/null ||
   { echo "FAIL: the man page does not carry the program's version ($version)" >&2; exit 1; }

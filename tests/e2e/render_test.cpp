@@ -353,10 +353,13 @@ TEST(Render, BadInputGetsOneLineAndAnExitCode) {
     }
 }
 
-TEST(Render, TheVersionIsTheProjects) {
+TEST(Render, TheVersionIsTheProjectsAndNamesTheLicence) {
     const Outcome run = RunVorlune({"--version"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "vorlune " VORLUNE_VERSION "\n");
+    // The version, then the licence in a few words.
+    EXPECT_EQ(run.out, "vorlune " VORLUNE_VERSION
+                       "\nCopyright (c) 2026 The Vorlune developers\n"
+                       "MIT License: free to use, copy, change and share, with no warranty.\n");
 }
 
 // A file-size limit that the first tower frame exceeds: the five black fade

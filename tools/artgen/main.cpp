@@ -2,11 +2,13 @@
 // named after its array (textleftdata.raw ...) into the given folder. With
 // --c-source it also writes images_data.c, the arrays as C source, for
 // compilers without an assembler that can include binary files (MSVC). Run
-// at build time; the same bytes on every run.
+// at build time; the same bytes on every run. `artgen --icons FOLDER` draws
+// the program's icon instead (icon_files.h).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "icon_files.h"
 #include "pictures.h"
 
 namespace {
@@ -47,9 +49,10 @@ bool Write(const std::string& folder, const char* name, const Bytes& bytes, size
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") return WriteIconFiles(argv[2]) ? 0 : 1;
     const bool csource = argc == 3 && std::string(argv[2]) == "--c-source";
     if (argc != 2 && !csource) {
-        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER [--c-source]\n");
+        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER [--c-source]\n       artgen --icons OUTPUT-FOLDER\n");
         return 2;
     }
     const std::string out = argv[1];

@@ -1,6 +1,6 @@
 // pictures: one drawing function per embedded picture, each returning raw
 // bytes in the embedded layout (3 bytes a texel, row 0 the top; the electron
-// alpha 1 byte a texel).
+// alpha 1 byte a texel), and the program's icon.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,3 +17,4 @@ Bytes DrawElectron();     // textelectrondata, 128 x 128
 Bytes Brightness(const Bytes& rgb);  // textelectronalphadata from the electron
 Bytes DrawGlass();                   // textleftdata, 512 x 512
 Bytes MirrorLeftRight(const Bytes& rgb, int width, int height);  // textrightdata
+Bytes DrawIcon(int size);  // the icon, size x size, 4 bytes a texel (RGBA), transparent outside its tile

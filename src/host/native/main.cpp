@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
         }
         if (command == "--version") {
             if (!rest.empty()) throw UsageError{"--version: unexpected argument '" + rest[0] + "'"};
-            std::puts("vorlune " VORLUNE_VERSION);
+            std::fputs("vorlune " VORLUNE_VERSION "\n"
+                       "Copyright (c) 2026 The Vorlune developers\n"
+                       "MIT License: free to use, copy, change and share, with no warranty.\n",
+                       stdout);
             return 0;
         }
         if (!command.empty() && command[0] != '-') throw UsageError{"unknown command '" + command + "'"};

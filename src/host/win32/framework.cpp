@@ -46,6 +46,7 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent) {
     windowclass.lpfnWndProc = SaverWindowProc;
     windowclass.hInstance = instance;
     windowclass.hCursor = nullptr;  // no pointer over the saver
+    windowclass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(VORLUNE_ICON));  // the task switcher's
     windowclass.lpszClassName = kWindowClass;
     if (!RegisterClassA(&windowclass)) return nullptr;
 

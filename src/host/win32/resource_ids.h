@@ -5,3 +5,4 @@
 #define VORLUNE_DESCRIPTION_STRING 1 /* the name the display settings list */
 #define VORLUNE_SETTINGS_DIALOG 2003 /* the settings dialog */
 #define VORLUNE_DONATE_BUTTON 1001   /* its one button */
+#define VORLUNE_ICON 1               /* the program's icon, the one Explorer shows */
