@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make dist's release, checked as a user would take it: the checksums hold,
 # the zip's Vorlune.scr starts under Wine, the setup program carries the
-# version (the installer test runs it), the .deb unpacks to the installed
-# tree, the web zip's page draws opened from the disk, the source archive is
-# the project's, and every part carries the one version.
+# version (the installer test runs it), both carry the icon, the .deb
+# unpacks to the installed tree, the web zip's page draws opened from the
+# disk, the source archive is the project's, every part carries the one
+# version and both zips the licence.
 #   dist_test.sh NATIVE-BUILD WINDOWS-BUILD WEB-SITE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,7 +42,19 @@ done
 # The zip: the saver and its read-me; the saver's version resource.
 mkdir "$work/zip"
 unzip -q "$work/dist/Vorlune-$version-windows-x64.zip" -d "$work/zip"
-[ "$(cd "$work/zip" && ls | sort | tr '\n' ' ')" = "README.txt Vorlune.scr " ] || fail "the zip holds $(ls "$work/zip")"
+[ "$(cd "$work/zip" && ls | sort | tr '\n' ' ')" = "LICENSE.txt README.txt Vorlune.scr " ] || fail "the zip holds $(ls "$work/zip")"
+# The licence, in Windows' line endings so that Notepad shows it.
+sed 's/$/\r/' "$root/LICENSE" | cmp -s - "$work/zip/LICENSE.txt" || fail "the zip's LICENSE.txt is not LICENSE in CRLF"
+# Explorer's icon: the saver and the setup program each carry one icon
+# group of the sizes from 16 to 256 pixels, in 32 bits.
+for exe in "$work/zip/Vorlune.scr" "$work/dist/Vorlune-$version-setup.exe"; do
+  rm -rf "$work/icon"
+  mkdir "$work/icon"
+  wrestool -x -t 14 -o "$work/icon" "$exe" 2>"$work/wrestool.log" || fail "wrestool on $(basename "$exe"): $(cat "$work/wrestool.log")"
+  [ "$(ls "$work/icon" | wc -l)" = 1 ] || fail "$(basename "$exe") carries $(ls "$work/icon" | wc -l) icon groups, not 1"
+  listed=$(icotool -l "$work/icon"/*.ico | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=32 .*/\1/p' | sort -n | tr '\n' ' ')
+  [ "$listed" = "16 24 32 48 64 128 256 " ] || fail "$(basename "$exe")'s icon has the sizes $listed"
+done
 grep -q "Vorlune $version" "$work/zip/README.txt" || fail "the read-me does not name version $version"
 scrversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 if $i < 0;
   my (undef, undef, $ms, $ls) = unpack("V4", substr($_, $i, 16)); printf "%d.%d.%d\n", $ms >> 16, $ms & 0xffff, $ls >> 16' \
@@ -65,8 +78,9 @@ dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
 # the page is the built one and draws opened from the disk.
 unzip -q "$work/dist/vorlune-$version-web.zip" -d "$work/web"
 page="$work/web/vorlune-$version-web/index.html"
-[ "$(cd "$work/web" && find . -type f | sort | tr '\n' ' ')" = "./vorlune-$version-web/README.txt ./vorlune-$version-web/index.html " ] ||
+[ "$(cd "$work/web" && find . -type f | sort | tr '\n' ' ')" = "./vorlune-$version-web/LICENSE.txt ./vorlune-$version-web/README.txt ./vorlune-$version-web/index.html " ] ||
   fail "the web zip holds $(cd "$work/web" && find . -type f | tr '\n' ' ')"
+cmp -s "$root/LICENSE" "$work/web/vorlune-$version-web/LICENSE.txt" || fail "the web zip's LICENSE.txt is not LICENSE"
 cmp -s "$page" "$web/index.html" || fail "the web zip's index.html is not the built page"
 grep -q "Vorlune $version" "$work/web/vorlune-$version-web/README.txt" || fail "the web read-me does not name version $version"
 title=$(node "$root/tests/web/browser.js" frame "file://$page?frames=3&size=64x36" "$work/page.png") ||

@@ -67,8 +67,9 @@ case "$case_name" in
 installer)
   # The setup program, silent, in a copy of the prefix of this run's own
   # (it changes the system folder and the registry): the saver lands where
-  # the Screen Saver Settings list finds it and is the chosen one, Installed
-  # apps holds one entry, the installed saver draws; the uninstaller removes
+  # the Screen Saver Settings list finds it and is the chosen one, its
+  # licence in the install folder, Installed apps holds one entry, the
+  # installed saver draws; the uninstaller removes
   # every file and key and gives back the saver chosen before, unless
   # another was chosen since. Installing twice, or over an older version,
   # leaves one entry and keeps the saver chosen before the first.
@@ -84,7 +85,8 @@ installer)
   ours='C:\windows\system32\Vorlune.scr'
   wine reg delete "$desktop" /v SCRNSAVE.EXE /f /reg:64 >/dev/null 2>&1 || true
   # An older setup: the same script at another version.
-  makensis -V1 -DVERSION=0.9.0 -DSCR="$scr" -DREADME="$build/src/host/win32/README.txt" -DOUT="$session_dir/old-setup.exe" \
+  makensis -V1 -DVERSION=0.9.0 -DSCR="$scr" -DREADME="$build/src/host/win32/README.txt" \
+    -DLICENSE="$build/src/host/win32/LICENSE.txt" -DICON="$build/icons/vorlune.ico" -DOUT="$session_dir/old-setup.exe" \
     "$build/src/host/win32/installer.nsi" >"$session_dir/makensis.log" 2>&1 || fail "makensis: $(cat "$session_dir/makensis.log")"
 
   install() { wine "$1" /S >"$session_dir/setup.log" 2>&1 || fail "$(basename "$1") /S failed: $(cat "$session_dir/setup.log")"; }
@@ -97,6 +99,7 @@ installer)
   installed() {  # the files and keys one install makes, at version $1
     cmp -s "$c/windows/system32/Vorlune.scr" "$scr" || fail "no Vorlune.scr in the 64-bit system folder"
     [ -f "$c/Program Files/Vorlune/Uninstall.exe" ] || fail "no uninstaller"
+    cmp -s "$c/Program Files/Vorlune/LICENSE.txt" "$build/src/host/win32/LICENSE.txt" || fail "no licence beside the saver"
     [ "$(reg_value "$desktop" SCRNSAVE.EXE)" = "$ours" ] || fail "the chosen saver is '$(reg_value "$desktop" SCRNSAVE.EXE)'"
     [ "$(reg_value "$uninstall" DisplayName)" = Vorlune ] || fail "Installed apps: no name"
     [ "$(reg_value "$uninstall" DisplayVersion)" = "$1" ] || fail "Installed apps: version '$(reg_value "$uninstall" DisplayVersion)', not $1"
