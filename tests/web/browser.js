@@ -25,6 +25,8 @@
 //                         crash (the browser's GPU process crashed), or
 //                         never (lost for good); one line a step
 //   noscript URL          the page's visible text with JavaScript off
+//   favicon URL           the page's icon as the browser loads it:
+//                         "WxH" and its mean colour "r,g,b", or "none"
 //   startup URL           the page's start at 800x450: "first-frame N ms", the
 //                         starting text, and the frames drawn by the first lit one
 //                         from navigation to its first lit frame on
@@ -285,6 +287,23 @@ async function main() {
       await input(page);
     } else if (command === 'noscript') {
       console.log(await page.waitFor('document.readyState === "complete" && document.body.innerText.trim()', 'show its text'));
+    } else if (command === 'favicon') {
+      console.log(await page.waitFor(`(() => {
+        if (document.readyState === 'loading') return false;  // the head may not be parsed yet
+        const link = document.querySelector('link[rel="icon"]');
+        if (!link) return 'none';
+        if (!window.testIcon) { window.testIcon = new Image(); window.testIcon.src = link.href; }
+        const icon = window.testIcon;
+        if (!icon.complete || !icon.naturalWidth) return false;
+        const c = document.createElement('canvas');
+        c.width = icon.naturalWidth; c.height = icon.naturalHeight;
+        const g = c.getContext('2d');
+        g.drawImage(icon, 0, 0);
+        const p = g.getImageData(0, 0, c.width, c.height).data;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < p.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += p[i + k];
+        return c.width + 'x' + c.height + ' ' + sum.map((v) => Math.round(v / (p.length / 4))).join(',');
+      })()`, 'load its icon'));
     } else if (command === 'context') {
       await context(browser, page, argument);
     } else {

@@ -125,6 +125,23 @@ TEST(Page, DrawsOpenedFromTheDisk) {
     EXPECT_GE(Psnr(Blocks(ours), Blocks(theirs)), 30.0);
 }
 
+// The tab's icon is ours, in the page itself: the browser asks the server
+// for no favicon.ico. Its mean colour is that of vorlune-32.png, the tile's
+// dark blue lit by the tower, as ImageMagick reads it (42,63,103 with the
+// transparent corners as black; the browser's premultiplied canvas rounds
+// the tile's edge a little differently).
+TEST(Page, CarriesTheIconAsItsFavicon) {
+    const Outcome page = Browser({"--serve", kSite, "favicon", "/index.html"});
+    ASSERT_EQ(page.code, 0) << page.err;
+    const std::string line = Line(page);
+    ASSERT_EQ(line.substr(0, 6), "32x32 ") << line;
+    int r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + 6, "%d,%d,%d", &r, &g, &b), 3) << line;
+    EXPECT_NEAR(r, 42, 3) << line;
+    EXPECT_NEAR(g, 63, 3) << line;
+    EXPECT_NEAR(b, 103, 3) << line;
+}
+
 // A browser without WebGL 2 (Chromium with its GPU and software GL
 // switched off): the page says so in the saver's words instead of staying
 // blank.
