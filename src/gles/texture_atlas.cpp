@@ -126,7 +126,11 @@ void SettleTextures(bool (*joins)(unsigned name), unsigned unit0) {
         glGenTextures(1, &atlas);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, atlas);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Cleared texels rather than none: WebGL would otherwise clear the
+        // atlas itself before the first picture is written into it, and
+        // Firefox warns of that on every load.
+        const std::vector<unsigned char> cleared(size_t(width) * size_t(height) * 4, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, cleared.data());
         // texelFetch ignores filters, but a texture without mipmaps is
         // complete only with a filter that needs none.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

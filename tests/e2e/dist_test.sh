@@ -78,8 +78,12 @@ dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
 # the page is the built one and draws opened from the disk.
 unzip -q "$work/dist/vorlune-$version-web.zip" -d "$work/web"
 page="$work/web/vorlune-$version-web/index.html"
-[ "$(cd "$work/web" && find . -type f | sort | tr '\n' ' ')" = "./vorlune-$version-web/LICENSE.txt ./vorlune-$version-web/README.txt ./vorlune-$version-web/index.html " ] ||
-  fail "the web zip holds $(cd "$work/web" && find . -type f | tr '\n' ' ')"
+webfiles="LICENSE.txt README.txt index.html manifest.webmanifest sw.js vorlune-256.png vorlune-512.png"
+[ "$(cd "$work/web/vorlune-$version-web" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')" = "$webfiles " ] ||
+  fail "the web zip holds $(cd "$work/web" && find . -type f | tr '\n' ' '), not $webfiles"
+for f in manifest.webmanifest sw.js vorlune-256.png vorlune-512.png; do
+  cmp -s "$work/web/vorlune-$version-web/$f" "$web/$f" || fail "the web zip's $f is not the built one"
+done
 cmp -s "$root/LICENSE" "$work/web/vorlune-$version-web/LICENSE.txt" || fail "the web zip's LICENSE.txt is not LICENSE"
 cmp -s "$page" "$web/index.html" || fail "the web zip's index.html is not the built page"
 grep -q "Vorlune $version" "$work/web/vorlune-$version-web/README.txt" || fail "the web read-me does not name version $version"

@@ -25,6 +25,19 @@
 //                         crash (the browser's GPU process crashed), or
 //                         never (lost for good); one line a step
 //   noscript URL          the page's visible text with JavaScript off
+//   installable URL       the browser's installability check of the live
+//                         page: "installable", or its errors' ids
+//   offline URL           the live page, kept by its service worker, then
+//                         reloaded with the server refusing every request:
+//                         "offline: refused N requests, lit L, moving M"
+//                         (L the canvas's mean brightness 0-255, M the
+//                         frames drawn in a second)
+//   hint URL              the line that says what the page is, one line a
+//                         step: shown at the first picture, how long it
+//                         stays, back on pointer movement, put away in
+//                         full screen
+//   a11y URL              what a screen reader is told: the canvas's role
+//                         and name, and the roles of the page's texts
 //   favicon URL           the page's icon as the browser loads it:
 //                         "WxH" and its mean colour "r,g,b", or "none"
 //   startup URL           the page's start at 800x450: "first-frame N ms", the
@@ -200,8 +213,15 @@ class Page {
 
 // --- A static server for the page's folder --------------------------------
 function serve(folder) {
-  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  // Offline, every request's connection is cut, as when the network is gone.
   const server = http.createServer((request, response) => {
+    if (server.offline) {
+      server.refused = (server.refused || 0) + 1;
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(path.resolve(folder) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -251,6 +271,7 @@ async function main() {
         'addEventListener("DOMContentLoaded", () => { document.documentElement.style.background = document.body.style.background = "#ff00ff"; });' });
     }
     if (command === 'startup') await watchStartup(page);
+    if (command === 'hint') await watchHint(page);
     if (command === 'noscript') await page.send('Emulation.setScriptExecutionDisabled', { value: true });
     await page.open(url);
     if (command === 'startup') {
@@ -287,6 +308,17 @@ async function main() {
       await input(page);
     } else if (command === 'noscript') {
       console.log(await page.waitFor('document.readyState === "complete" && document.body.innerText.trim()', 'show its text'));
+    } else if (command === 'installable') {
+      await page.live();
+      const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+      console.log(installabilityErrors.length ? installabilityErrors.map((e) => e.errorId).join(' ') : 'installable');
+    } else if (command === 'offline') {
+      if (!server) fail('offline needs --serve');
+      await offline(page, server);
+    } else if (command === 'hint') {
+      await hint(page);
+    } else if (command === 'a11y') {
+      await accessibility(page);
     } else if (command === 'favicon') {
       console.log(await page.waitFor(`(() => {
         if (document.readyState === 'loading') return false;  // the head may not be parsed yet
@@ -314,6 +346,83 @@ async function main() {
     await browser.close();
     if (server) server.close();
   }
+}
+
+// The canvas's mean brightness (0-255) and a checksum of its pixels, read
+// through a 2D canvas (the page keeps its drawing buffer).
+const kCanvasSample = `(() => {
+  const from = document.getElementById('canvas');
+  const c = document.createElement('canvas');
+  c.width = 160; c.height = 90;
+  const g = c.getContext('2d');
+  g.drawImage(from, 0, 0, c.width, c.height);
+  const p = g.getImageData(0, 0, c.width, c.height).data;
+  let sum = 0, hash = 0;
+  for (let i = 0; i < p.length; i += 4) { sum += (p[i] + p[i + 1] + p[i + 2]) / 3; hash = (hash * 31 + p[i] + p[i + 1] * 7 + p[i + 2] * 13) >>> 0; }
+  return { mean: Math.round(sum / (p.length / 4)), hash };
+})()`;
+
+// Plays once online, so that the service worker keeps the page; then the
+// server cuts every connection and the page is loaded again.
+async function offline(page, server) {
+  await page.live();
+  await page.waitFor('navigator.serviceWorker && navigator.serviceWorker.controller !== null', 'come under its service worker');
+  await page.waitFor('caches.match("index.html").then((r) => !!r)', 'keep its page');
+  server.offline = true;
+  await page.send('Page.reload', { ignoreCache: true });
+  await page.waitFor('document.readyState === "complete"', 'load again');
+  await page.live();
+  await page.frames(10);
+  const drawn = await page.evaluate('Module.framesDrawn');
+  const before = await page.evaluate(kCanvasSample);
+  await new Promise((r) => setTimeout(r, 1000));
+  const after = await page.evaluate(kCanvasSample);
+  const moving = (await page.evaluate('Module.framesDrawn')) - drawn;
+  console.log(`offline: refused ${server.refused || 0} requests, lit ${after.mean}, moving ${before.hash !== after.hash ? moving : 0}`);
+}
+
+// The line's changes, with the page's clock, from its first moment.
+async function watchHint(page) {
+  await page.send('Page.enable');
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source:
+    'window.hintLog = []; addEventListener("DOMContentLoaded", () => { const h = document.getElementById("hint");' +
+    'new MutationObserver(() => hintLog.push([h.classList.contains("shown") ? "shown" : "hidden", performance.now()]))' +
+    '.observe(h, { attributes: true, attributeFilter: ["class"] }); });' });
+}
+
+async function hint(page) {
+  await page.live();
+  const shown = await page.waitFor('hintLog.length >= 1 && hintLog[0][0] === "shown" && window.Module.framesDrawn > 0 && hintLog[0][1]', 'show its line');
+  const hidden = await page.waitFor('hintLog.length >= 2 && hintLog[1][0] === "hidden" && hintLog[1][1]', 'put its line away');
+  console.log(`at the first picture: shown, for ${Math.round((hidden - shown) / 1000)} s`);
+  console.log(`text: ${await page.evaluate('document.getElementById("hint").textContent')}`);
+  await page.mouse('mouseMoved', 200, 200);
+  await page.mouse('mouseMoved', 220, 210);
+  await page.waitFor('hintLog.length >= 3 && hintLog[2][0] === "shown"', 'show its line again on pointer movement');
+  console.log('pointer moved: shown');
+  await page.key('f');
+  await page.waitFor('document.fullscreenElement !== null', 'go full screen');
+  await page.frames(2);
+  console.log(`full screen: ${(await page.evaluate('document.getElementById("hint").classList.contains("shown")')) ? 'shown' : 'hidden'}`);
+}
+
+// What a screen reader is told: the canvas's role and name as the
+// browser's accessibility tree gives them, and the roles with which the
+// page's texts are announced (the starting text is gone by then, so these
+// are read from the page: the tree leaves hidden elements out).
+async function accessibility(page) {
+  await page.live();
+  await page.send('Accessibility.enable');
+  const { root } = await page.send('DOM.getDocument', { depth: -1 });
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#canvas' });
+  const { nodes } = await page.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+  console.log(`canvas: role=${nodes[0].role && nodes[0].role.value} name=${nodes[0].name && nodes[0].name.value}`);
+  for (const id of ['starting', 'message']) {
+    console.log(`${id}: ${await page.evaluate(`(() => { const e = document.getElementById('${id}');
+      return 'role=' + e.getAttribute('role') + ' live=' + (e.getAttribute('aria-live') || (e.getAttribute('role') === 'alert' ? 'assertive' : 'off')); })()`)}`);
+  }
+  console.log(`description: ${await page.evaluate('document.querySelector("meta[name=description]").content')}`);
+  console.log(`theme-color: ${await page.evaluate('document.querySelector("meta[name=theme-color]").content')}`);
 }
 
 // The live page's context taken away and given back. The page is read from

@@ -143,12 +143,15 @@ TEST(Page, CarriesTheIconAsItsFavicon) {
 }
 
 // A browser without WebGL 2 (Chromium with its GPU and software GL
-// switched off): the page says so in the saver's words instead of staying
+// switched off): the page says what to do, then why, instead of staying
 // blank.
 TEST(Page, SaysSoWithoutWebGL2) {
     const Outcome page = Browser({"--no-webgl", "--serve", kSite, "message", "/index.html"});
     ASSERT_EQ(page.code, 0) << page.err;
-    EXPECT_EQ(Line(page), "OpenGL ES 3.0 is not available: this browser offers no WebGL 2");
+    EXPECT_EQ(Line(page),
+              "Vorlune needs WebGL 2, which this browser does not offer. Open the page in a current browser with "
+              "hardware acceleration (graphics acceleration) turned on in its settings; https://get.webgl.org/webgl2/ "
+              "tells whether a browser has WebGL 2. (OpenGL ES 3.0 is not available: this browser offers no WebGL 2)");
 }
 
 // Malformed test-mode addresses end in the error title, never in "done".
@@ -319,3 +322,65 @@ TEST(Page, SaysItIsStartingAndWhatItNeeds) {
               "reload.");
 }
 
+
+// Served, the page is an app the browser can install (its manifest, icons
+// and service worker pass the browser's own check); after one visit it
+// plays with every request refused, as with the network off: lit (the
+// tower scene's mean is about 30 at this size) and moving.
+TEST(Page, IsAnAppThatInstallsAndPlaysOffline) {
+    const Outcome check = Browser({"--serve", kSite, "installable", "/index.html"});
+    ASSERT_EQ(check.code, 0) << check.err;
+    EXPECT_EQ(Line(check), "installable");
+
+    const Outcome run = Browser({"--serve", kSite, "offline", "/index.html"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    int refused = 0, lit = 0, moving = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "offline: refused %d requests, lit %d, moving %d", &refused, &lit, &moving), 3)
+        << run.out;
+    EXPECT_GE(refused, 1) << "the reload never reached the server: " << run.out;
+    EXPECT_GE(lit, 10) << run.out;
+    EXPECT_GE(moving, 5) << run.out;
+}
+
+// A first-time visitor is told what this is and how to use it: one line
+// over the picture from the first frame, gone after a few seconds, back
+// when the pointer moves, put away at once in full screen.
+TEST(Page, SaysWhatItIsThenGetsOutOfTheWay) {
+    const Outcome run = Browser({"--serve", kSite, "hint", "/index.html"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string first, text, moved, full;
+    std::getline(lines, first);
+    std::getline(lines, text);
+    std::getline(lines, moved);
+    std::getline(lines, full);
+    int seconds = -1;
+    ASSERT_EQ(std::sscanf(first.c_str(), "at the first picture: shown, for %d s", &seconds), 1) << run.out;
+    EXPECT_GE(seconds, 2) << run.out;
+    EXPECT_LE(seconds, 8) << run.out;
+    for (const char* words : {"screen saver", "click or press F for full screen", "any key", "mouse movement leaves"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+    EXPECT_EQ(moved, "pointer moved: shown");
+    EXPECT_EQ(full, "full screen: hidden");
+}
+
+// A screen reader hears what the canvas shows, and the starting and error
+// texts as they come; the head describes the page.
+TEST(Page, TellsAScreenReaderWhatItShows) {
+    const Outcome run = Browser({"--serve", kSite, "a11y", "/index.html"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string canvas, starting, message, description, theme;
+    std::getline(lines, canvas);
+    std::getline(lines, starting);
+    std::getline(lines, message);
+    std::getline(lines, description);
+    std::getline(lines, theme);
+    EXPECT_EQ(canvas.rfind("canvas: role=image name=Vorlune, a 3D screen saver: ", 0), 0u) << canvas;
+    for (const char* scene : {"towers", "circuit", "smiley balls"})
+        EXPECT_NE(canvas.find(scene), std::string::npos) << scene << " in " << canvas;
+    EXPECT_EQ(starting, "starting: role=status live=polite");
+    EXPECT_EQ(message, "message: role=alert live=assertive");
+    EXPECT_EQ(description.rfind("description: Vorlune, an animated 3D screen saver", 0), 0u) << description;
+    EXPECT_EQ(theme.rfind("theme-color: #", 0), 0u) << theme;
+}

@@ -24,6 +24,12 @@
 #include "util/gl.h"
 
 namespace {
+// What a visitor can do about it first, then the technical reason.
+constexpr const char* kNoWebGl2Message =
+    "Vorlune needs WebGL 2, which this browser does not offer. Open the page in a current browser with hardware "
+    "acceleration (graphics acceleration) turned on in its settings; https://get.webgl.org/webgl2/ tells whether a "
+    "browser has WebGL 2. (OpenGL ES 3.0 is not available: this browser offers no WebGL 2)";
+
 constexpr const char* kCanvas = "#canvas";
 
 // The page's clock, or the virtual clock in the test mode.
@@ -47,6 +53,7 @@ EM_JS(void, SetTitle, (const char* text), { document.title = UTF8ToString(text);
 // The error in the page itself, where the canvas would be.
 EM_JS(void, ShowMessage, (const char* text), {
     document.getElementById("starting").hidden = true;
+    if (window.Hint) Hint.hide();
     const message = document.getElementById("message");
     message.textContent = UTF8ToString(text);
     message.hidden = false;
@@ -54,6 +61,8 @@ EM_JS(void, ShowMessage, (const char* text), {
 EM_JS(void, HideMessage, (), { document.getElementById("message").hidden = true; });
 // The text the page shows until its first frame.
 EM_JS(void, HideStartingText, (), { document.getElementById("starting").hidden = true; });
+// The line that says what the page is and how to use it (the page's own script).
+EM_JS(void, StartHint, (), { if (window.Hint) Hint.start(); });
 EM_JS(int, DrawingBufferMatches, (int width, int height), {
     return GLctx.drawingBufferWidth == width && GLctx.drawingBufferHeight == height;
 });
@@ -85,7 +94,7 @@ bool CreateContext(std::string* error) {
     attributes.failIfMajorPerformanceCaveat = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        *error = "OpenGL ES 3.0 is not available: this browser offers no WebGL 2";
+        *error = kNoWebGl2Message;
         return false;
     }
     std::string why;
@@ -211,7 +220,10 @@ EM_BOOL AnimationFrame(double, void*) {
         DrawScene();
     } while (!drawnonce && state == 0);
     CountDrawnFrame();
-    if (!drawnonce) HideStartingText();
+    if (!drawnonce) {
+        HideStartingText();
+        StartHint();
+    }
     drawnonce = true;
     return EM_TRUE;
 }
