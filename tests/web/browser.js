@@ -2,8 +2,11 @@
 // browser.js: drives Debian's headless Chromium over its DevTools protocol
 // (on a pipe: no port, no library) for the page's tests.
 //
-//   node browser.js [--serve DIR] [--no-webgl] [--cpu] COMMAND URL [ARG]
+//   node browser.js [--serve DIR] [--firefox | --no-webgl] [--cpu] COMMAND URL [ARG]
 //
+// With --firefox the page runs in Firefox instead (firefox.js), for the
+// commands frame, title, context (restore and never), offline, hint and
+// favicon; the run fails if Firefox warned of anything in the page's WebGL.
 // With --serve, DIR is served on 127.0.0.1 at a free port, and a URL
 // beginning with "/" is taken on that server. Commands:
 //   frame URL OUT.png     waits for the test mode's title; prints it, and
@@ -54,13 +57,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-
-const kDeadlineMs = 120000;
-
-function fail(message) {
-  process.stderr.write(`browser.js: ${message}\n`);
-  process.exit(1);
-}
+const { kDeadlineMs, fail, PageBase } = require('./page_base');
 
 // --- The DevTools protocol on the pipe: JSON messages ended by NUL ---------
 class Browser {
@@ -152,11 +149,11 @@ class Browser {
   }
 }
 
-class Page {
+class Page extends PageBase {
   constructor(browser, sessionId) {
+    super();
     this.browser = browser;
     this.sessionId = sessionId;
-    this.console = [];
     browser.listeners.push((m) => {
       if (m.sessionId === sessionId && m.method === 'Runtime.consoleAPICalled')
         this.console.push(m.params.args.map((a) => a.value).join(' '));
@@ -168,34 +165,18 @@ class Page {
     if (exceptionDetails) throw new Error(exceptionDetails.text);
     return result.value;
   }
-  // Polls `expression` until it gives a true value, or fails at the deadline.
-  async waitFor(expression, what) {
-    const end = Date.now() + kDeadlineMs;
-    for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
-      if (value) return value;
-      if (Date.now() > end) fail(`the page did not ${what} within ${kDeadlineMs / 1000} s (console: ${this.console.slice(-3).join(' | ')})`);
-      await new Promise((r) => setTimeout(r, 50));
-    }
-  }
   async open(url) {
     await this.send('Runtime.enable');
     await this.send('Page.enable');
     const { errorText } = await this.send('Page.navigate', { url });
     if (errorText) fail(`cannot open ${url}: ${errorText}`);
   }
-  // The live page has started once its canvas takes the window's size in
-  // device pixels (a fresh canvas is 300x150): the module has loaded, and
-  // its start, listeners included, has run.
-  live() {
-    return this.waitFor('document.getElementById("canvas").width === Math.round(innerWidth * devicePixelRatio) && ' +
-      'document.getElementById("canvas").height === Math.round(innerHeight * devicePixelRatio)', 'start playing');
+  async reload() { await this.send('Page.reload', { ignoreCache: true }); }
+  // `source` runs in every document this page loads, before its own scripts.
+  async beforeLoad(source) {
+    await this.send('Page.enable');
+    await this.send('Page.addScriptToEvaluateOnNewDocument', { source });
   }
-  // Resolves after `count` animation frames, in each of which the page draws.
-  frames(count) {
-    return this.evaluate(`new Promise((done) => { let n = 0; const next = () => ++n >= ${count} ? done(true) : requestAnimationFrame(next); requestAnimationFrame(next); })`);
-  }
-  title() { return this.waitFor('document.title.startsWith("vorlune: ") && document.title', 'set its title'); }
   async mouse(type, x, y) {
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
   }
@@ -236,22 +217,25 @@ function serve(folder) {
 
 async function main() {
   const args = process.argv.slice(2);
-  let folder = null, webgl = true, cpu = false;
+  let folder = null, webgl = true, cpu = false, firefox = false;
   while (args.length && args[0].startsWith('--')) {
     const option = args.shift();
     if (option === '--serve') folder = path.resolve(args.shift());
+    else if (option === '--firefox') firefox = true;
     else if (option === '--no-webgl') webgl = false;
     else if (option === '--cpu') cpu = true;
     else fail(`unknown option ${option}`);
   }
   const [command, address, argument, size] = args;
-  if (!command || !address) fail('usage: browser.js [--serve DIR] [--no-webgl] [--cpu] COMMAND URL [ARG]');
+  if (!command || !address) fail('usage: browser.js [--serve DIR] [--firefox | --no-webgl] [--cpu] COMMAND URL [ARG]');
+  // Firefox speaks no DevTools protocol: the commands that need it are Chromium's.
+  if (firefox && !['frame', 'title', 'context', 'offline', 'hint', 'favicon'].includes(command)) fail(`${command} runs in Chromium only`);
   let server = null, url = address;
   if (folder) {
     server = await serve(folder);
     if (address.startsWith('/')) url = `http://127.0.0.1:${server.address().port}${address}`;
   }
-  const browser = new Browser(webgl);
+  const browser = firefox ? await require('./firefox').FirefoxBrowser.launch() : new Browser(webgl);
   const deadline = setTimeout(() => fail(`no answer within ${kDeadlineMs / 1000} s`), kDeadlineMs + 10000);
   try {
     const page = await browser.page();
@@ -316,7 +300,7 @@ async function main() {
       if (!server) fail('offline needs --serve');
       await offline(page, server);
     } else if (command === 'hint') {
-      await hint(page);
+      await hint(page, firefox);
     } else if (command === 'a11y') {
       await accessibility(page);
     } else if (command === 'favicon') {
@@ -369,7 +353,7 @@ async function offline(page, server) {
   await page.waitFor('navigator.serviceWorker && navigator.serviceWorker.controller !== null', 'come under its service worker');
   await page.waitFor('caches.match("index.html").then((r) => !!r)', 'keep its page');
   server.offline = true;
-  await page.send('Page.reload', { ignoreCache: true });
+  await page.reload();
   await page.waitFor('document.readyState === "complete"', 'load again');
   await page.live();
   await page.frames(10);
@@ -383,14 +367,15 @@ async function offline(page, server) {
 
 // The line's changes, with the page's clock, from its first moment.
 async function watchHint(page) {
-  await page.send('Page.enable');
-  await page.send('Page.addScriptToEvaluateOnNewDocument', { source:
+  await page.beforeLoad(
     'window.hintLog = []; addEventListener("DOMContentLoaded", () => { const h = document.getElementById("hint");' +
     'new MutationObserver(() => hintLog.push([h.classList.contains("shown") ? "shown" : "hidden", performance.now()]))' +
-    '.observe(h, { attributes: true, attributeFilter: ["class"] }); });' });
+    '.observe(h, { attributes: true, attributeFilter: ["class"] }); });');
 }
 
-async function hint(page) {
+// Firefox on its bare Xvfb, with no window manager to grant it, never goes
+// full screen: that step is Chromium's.
+async function hint(page, firefox) {
   await page.live();
   const shown = await page.waitFor('hintLog.length >= 1 && hintLog[0][0] === "shown" && window.Module.framesDrawn > 0 && hintLog[0][1]', 'show its line');
   const hidden = await page.waitFor('hintLog.length >= 2 && hintLog[1][0] === "hidden" && hintLog[1][1]', 'put its line away');
@@ -400,6 +385,7 @@ async function hint(page) {
   await page.mouse('mouseMoved', 220, 210);
   await page.waitFor('hintLog.length >= 3 && hintLog[2][0] === "shown"', 'show its line again on pointer movement');
   console.log('pointer moved: shown');
+  if (firefox) return;
   await page.key('f');
   await page.waitFor('document.fullscreenElement !== null', 'go full screen');
   await page.frames(2);

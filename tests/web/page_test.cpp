@@ -25,6 +25,20 @@ Outcome Browser(const std::vector<std::string>& args) {
     return RunProgram("/usr/bin/env", all);
 }
 
+// The browsers the page's main tests run in: Chromium headless, and Firefox
+// in a window on a private Xvfb (its headless mode has no WebGL), where the
+// driver also fails the run if Firefox warned of anything in the page's WebGL.
+struct Engine {
+    const char* name;
+    std::vector<std::string> flags;
+};
+const Engine kEngines[] = {{"Chromium", {}}, {"Firefox", {"--firefox"}}};
+
+Outcome Browser(const Engine& engine, std::vector<std::string> args) {
+    args.insert(args.begin(), engine.flags.begin(), engine.flags.end());
+    return Browser(args);
+}
+
 std::string Line(const Outcome& run) {
     std::string text = run.out;
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -83,30 +97,38 @@ TEST(Page, DrawsRendersFramesInTheTestMode) {
     };
     // 787 is the fade's last frame, presented by the timer message that
     // goes on to draw the smileys' first: the page must keep frame 787.
-    for (const Moment m : {Moment{40, 1, "640x360"}, Moment{400, 1, "640x360"}, Moment{784, 2, "256x144"},
-                           Moment{787, 2, "256x144"}, Moment{900, 3, "256x144"}, Moment{1053, 0, "256x144"}}) {
-        const std::string rendered = out + "/" + m.size;
-        const std::vector<LogLine> log = ReadLog(rendered);
-        ASSERT_EQ(log[size_t(m.frame - 1)].state, m.state) << "frame " << m.frame << " is not in the scene it should show";
-        const std::string png = out + "/page-" + std::to_string(m.frame) + ".png";
-        const Outcome page = Browser({"--serve", kSite, "frame",
-                                      "/index.html?start-tick=0&frames=" + std::to_string(m.frame) + "&size=" + m.size, png});
-        ASSERT_EQ(page.code, 0) << page.err;
-        ASSERT_EQ(Line(page), "vorlune: done") << "frame " << m.frame;
-        Picture ours, same, before, after;
-        ASSERT_TRUE(ReadPng(png, &ours));
-        ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame), &same));
-        ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame - 1), &before));
-        ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame + 1), &after));
-        ASSERT_EQ(std::to_string(ours.width) + "x" + std::to_string(ours.height), m.size);
-        const double psnr = Psnr(Blocks(ours), Blocks(same));
-        const double neighbour = std::max(Psnr(Blocks(ours), Blocks(before)), Psnr(Blocks(ours), Blocks(after)));
-        std::printf("frame %ld: %.1f dB (whole pixels %.1f), nearer neighbour %.1f dB\n", m.frame, psnr,
-                    Psnr(ours, same), neighbour);
-        std::fflush(stdout);
-        EXPECT_GE(psnr, 30.0) << "frame " << m.frame;
-        EXPECT_LT(neighbour, std::min(psnr, 60.0) - 6.0) << "frame " << m.frame << " looks like its neighbour";
-    }
+    // Firefox draws one moment of each kind: towers, the fade, smileys.
+    const std::vector<Moment> moments = {Moment{40, 1, "640x360"},  Moment{400, 1, "640x360"},
+                                         Moment{784, 2, "256x144"}, Moment{787, 2, "256x144"},
+                                         Moment{900, 3, "256x144"}, Moment{1053, 0, "256x144"}};
+    for (const Engine& engine : kEngines)
+        for (const Moment m : moments) {
+            if (!engine.flags.empty() && m.frame != 40 && m.frame != 787 && m.frame != 900) continue;
+            SCOPED_TRACE(engine.name);
+            const std::string rendered = out + "/" + m.size;
+            const std::vector<LogLine> log = ReadLog(rendered);
+            ASSERT_EQ(log[size_t(m.frame - 1)].state, m.state)
+                << "frame " << m.frame << " is not in the scene it should show";
+            const std::string png = out + "/page-" + std::to_string(m.frame) + ".png";
+            const Outcome page = Browser(
+                engine, {"--serve", kSite, "frame",
+                         "/index.html?start-tick=0&frames=" + std::to_string(m.frame) + "&size=" + m.size, png});
+            ASSERT_EQ(page.code, 0) << page.err;
+            ASSERT_EQ(Line(page), "vorlune: done") << "frame " << m.frame;
+            Picture ours, same, before, after;
+            ASSERT_TRUE(ReadPng(png, &ours));
+            ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame), &same));
+            ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame - 1), &before));
+            ASSERT_TRUE(ReadPng(FramePath(rendered, m.frame + 1), &after));
+            ASSERT_EQ(std::to_string(ours.width) + "x" + std::to_string(ours.height), m.size);
+            const double psnr = Psnr(Blocks(ours), Blocks(same));
+            const double neighbour = std::max(Psnr(Blocks(ours), Blocks(before)), Psnr(Blocks(ours), Blocks(after)));
+            std::printf("%s, frame %ld: %.1f dB (whole pixels %.1f), nearer neighbour %.1f dB\n", engine.name, m.frame,
+                        psnr, Psnr(ours, same), neighbour);
+            std::fflush(stdout);
+            EXPECT_GE(psnr, 30.0) << "frame " << m.frame;
+            EXPECT_LT(neighbour, std::min(psnr, 60.0) - 6.0) << "frame " << m.frame << " looks like its neighbour";
+        }
 }
 
 // Opened straight from the disk (file://), where a page may fetch nothing:
@@ -116,7 +138,8 @@ TEST(Page, DrawsOpenedFromTheDisk) {
     const Outcome render = RunVorlune({"render", "--renderer", "gles", "--frames", "10", "--every", "10", "--size",
                                        "320x240", "--out", out, "--quiet"});
     ASSERT_EQ(render.code, 0) << render.err;
-    const Outcome page = Browser({"frame", "file://" + kSite + "/index.html?frames=10&size=320x240", out + "/page.png"});
+    const Outcome page =
+        Browser({"frame", "file://" + kSite + "/index.html?frames=10&size=320x240", out + "/page.png"});
     ASSERT_EQ(page.code, 0) << page.err;
     ASSERT_EQ(Line(page), "vorlune: done");
     Picture ours, theirs;
@@ -131,15 +154,18 @@ TEST(Page, DrawsOpenedFromTheDisk) {
 // transparent corners as black; the browser's premultiplied canvas rounds
 // the tile's edge a little differently).
 TEST(Page, CarriesTheIconAsItsFavicon) {
-    const Outcome page = Browser({"--serve", kSite, "favicon", "/index.html"});
-    ASSERT_EQ(page.code, 0) << page.err;
-    const std::string line = Line(page);
-    ASSERT_EQ(line.substr(0, 6), "32x32 ") << line;
-    int r = 0, g = 0, b = 0;
-    ASSERT_EQ(std::sscanf(line.c_str() + 6, "%d,%d,%d", &r, &g, &b), 3) << line;
-    EXPECT_NEAR(r, 42, 3) << line;
-    EXPECT_NEAR(g, 63, 3) << line;
-    EXPECT_NEAR(b, 103, 3) << line;
+    for (const Engine& engine : kEngines) {
+        SCOPED_TRACE(engine.name);
+        const Outcome page = Browser(engine, {"--serve", kSite, "favicon", "/index.html"});
+        ASSERT_EQ(page.code, 0) << page.err;
+        const std::string line = Line(page);
+        ASSERT_EQ(line.substr(0, 6), "32x32 ") << line;
+        int r = 0, g = 0, b = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + 6, "%d,%d,%d", &r, &g, &b), 3) << line;
+        EXPECT_NEAR(r, 42, 3) << line;
+        EXPECT_NEAR(g, 63, 3) << line;
+        EXPECT_NEAR(b, 103, 3) << line;
+    }
 }
 
 // A browser without WebGL 2 (Chromium with its GPU and software GL
@@ -270,13 +296,20 @@ TEST(Page, SurvivesALostContext) {
     const std::pair<const char*, const char*> cases[] = {
         {"restore", "before: animates\nwhile lost: 0 frames drawn\nafter restore: animates\n"},
         {"crash", "before: animates\nafter the GPU process crashed: animates\n"},
-        {"never", "before: animates\nlost for good: The graphics context was lost and has not come back: reload the "
-                  "page to start the saver again\n"},
+        {"never",
+         "before: animates\nlost for good: The graphics context was lost and has not come back: reload the "
+         "page to start the saver again\n"},
     };
     for (const auto& [mode, expected] : cases) {
         const Outcome run = Browser({"--serve", kSite, "context", "/index.html", mode});
         ASSERT_EQ(run.code, 0) << mode << ": " << run.err;
         EXPECT_EQ(run.out, expected) << mode;
+    }
+    // Firefox, where only the page can take the context away.
+    for (const auto& [mode, expected] : {cases[0], cases[2]}) {
+        const Outcome run = Browser(kEngines[1], {"--serve", kSite, "context", "/index.html", mode});
+        ASSERT_EQ(run.code, 0) << "Firefox, " << mode << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << "Firefox, " << mode;
     }
 }
 
@@ -285,11 +318,12 @@ TEST(Page, SurvivesALostContext) {
 // pixel for pixel in the same browser.
 TEST(Page, ALostContextChangesNoFrame) {
     const std::string out = FreshFolder("page-lost");
-    const Outcome lost = Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180&lose-at=60",
-                                  out + "-lost.png"});
+    const Outcome lost =
+        Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180&lose-at=60", out + "-lost.png"});
     ASSERT_EQ(lost.code, 0) << lost.err;
     ASSERT_EQ(Line(lost), "vorlune: done, the context lost and restored before call 60");
-    const Outcome plain = Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180", out + "-plain.png"});
+    const Outcome plain =
+        Browser({"--serve", kSite, "frame", "/index.html?frames=120&size=320x180", out + "-plain.png"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     ASSERT_EQ(Line(plain), "vorlune: done");
     Picture after, without;
@@ -317,51 +351,63 @@ TEST(Page, SaysItIsStartingAndWhatItNeeds) {
     EXPECT_LE(std::stoi(start.out.substr(drawn + 37)), 2) << start.out;
     const Outcome noscript = Browser({"--serve", kSite, "noscript", "/index.html"});
     ASSERT_EQ(noscript.code, 0) << noscript.err;
-    EXPECT_EQ(Line(noscript),
-              "Vorlune, a 3D screen saver, runs in this page with JavaScript and WebGL 2: allow JavaScript for it, then "
-              "reload.");
+    EXPECT_EQ(
+        Line(noscript),
+        "Vorlune, a 3D screen saver, runs in this page with JavaScript and WebGL 2: allow JavaScript for it, then "
+        "reload.");
 }
 
-
 // Served, the page is an app the browser can install (its manifest, icons
-// and service worker pass the browser's own check); after one visit it
-// plays with every request refused, as with the network off: lit (the
-// tower scene's mean is about 30 at this size) and moving.
+// and service worker pass Chromium's own check; Firefox installs no web
+// apps on Linux); after one visit it plays, in both browsers, with every
+// request refused, as with the network off: lit (the tower scene's mean is
+// about 30) and moving.
 TEST(Page, IsAnAppThatInstallsAndPlaysOffline) {
     const Outcome check = Browser({"--serve", kSite, "installable", "/index.html"});
     ASSERT_EQ(check.code, 0) << check.err;
     EXPECT_EQ(Line(check), "installable");
 
-    const Outcome run = Browser({"--serve", kSite, "offline", "/index.html"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    int refused = 0, lit = 0, moving = 0;
-    ASSERT_EQ(std::sscanf(run.out.c_str(), "offline: refused %d requests, lit %d, moving %d", &refused, &lit, &moving), 3)
-        << run.out;
-    EXPECT_GE(refused, 1) << "the reload never reached the server: " << run.out;
-    EXPECT_GE(lit, 10) << run.out;
-    EXPECT_GE(moving, 5) << run.out;
+    for (const Engine& engine : kEngines) {
+        SCOPED_TRACE(engine.name);
+        const Outcome run = Browser(engine, {"--serve", kSite, "offline", "/index.html"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        int refused = 0, lit = 0, moving = 0;
+        ASSERT_EQ(
+            std::sscanf(run.out.c_str(), "offline: refused %d requests, lit %d, moving %d", &refused, &lit, &moving), 3)
+            << run.out;
+        EXPECT_GE(refused, 1) << "the reload never reached the server: " << run.out;
+        EXPECT_GE(lit, 10) << run.out;
+        EXPECT_GE(moving, 5) << run.out;
+    }
 }
 
 // A first-time visitor is told what this is and how to use it: one line
 // over the picture from the first frame, gone after a few seconds, back
-// when the pointer moves, put away at once in full screen.
+// when the pointer moves, put away at once in full screen (in Chromium).
 TEST(Page, SaysWhatItIsThenGetsOutOfTheWay) {
-    const Outcome run = Browser({"--serve", kSite, "hint", "/index.html"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    std::istringstream lines(run.out);
-    std::string first, text, moved, full;
-    std::getline(lines, first);
-    std::getline(lines, text);
-    std::getline(lines, moved);
-    std::getline(lines, full);
-    int seconds = -1;
-    ASSERT_EQ(std::sscanf(first.c_str(), "at the first picture: shown, for %d s", &seconds), 1) << run.out;
-    EXPECT_GE(seconds, 2) << run.out;
-    EXPECT_LE(seconds, 8) << run.out;
-    for (const char* words : {"screen saver", "click or press F for full screen", "any key", "mouse movement leaves"})
-        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
-    EXPECT_EQ(moved, "pointer moved: shown");
-    EXPECT_EQ(full, "full screen: hidden");
+    for (const Engine& engine : kEngines) {
+        SCOPED_TRACE(engine.name);
+        const Outcome run = Browser(engine, {"--serve", kSite, "hint", "/index.html"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string first, text, moved, full;
+        std::getline(lines, first);
+        std::getline(lines, text);
+        std::getline(lines, moved);
+        std::getline(lines, full);
+        int seconds = -1;
+        ASSERT_EQ(std::sscanf(first.c_str(), "at the first picture: shown, for %d s", &seconds), 1) << run.out;
+        EXPECT_GE(seconds, 2) << run.out;
+        EXPECT_LE(seconds, 8) << run.out;
+        for (const char* words :
+             {"screen saver", "click or press F for full screen", "any key", "mouse movement leaves"})
+            EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+        EXPECT_EQ(moved, "pointer moved: shown");
+        // Firefox goes full screen only with a window manager, which its Xvfb lacks.
+        if (engine.flags.empty()) {
+            EXPECT_EQ(full, "full screen: hidden");
+        }
+    }
 }
 
 // A screen reader hears what the canvas shows, and the starting and error
