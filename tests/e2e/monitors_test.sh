@@ -69,7 +69,11 @@ xrandr "${arguments[@]}" || fail "xrandr could not set the layout"
 [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: ${#layout[@]}" ] ||
   fail "the server shows $(xrandr --listmonitors | head -n 1), not ${#layout[@]} monitors"
 
-"$vorlune" --fullscreen >"$session_dir/out.log" 2>"$session_dir/err.log" &
+# The tower scene is held: it lights every part of the picture, where the
+# smileys' scene leaves a monitor's part black for seconds at a time while
+# no ball is in it (measured on render's frames of this layout), which a
+# slow run under load or the sanitizers caught for the whole of its wait.
+VORLUNE_HOLD_SCENE=1 "$vorlune" --fullscreen >"$session_dir/out.log" 2>"$session_dir/err.log" &
 vorlune_pid=$!
 cleanups+=("kill -KILL $vorlune_pid")
 id=$(wait_for_window '^Vorlune$' 60) || fail "no full-screen window: $(cat "$session_dir/err.log")"
