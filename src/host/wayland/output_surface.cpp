@@ -29,7 +29,17 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
 }
 void OutputDone(void*, wl_output*) {}
 void OutputScale(void* data, wl_output*, int32_t factor) { Of(data)->outputscale = factor > 0 ? factor : 1; }
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+// Each listener is zeroed, then its events set by name: a newer libwayland
+// or protocol may add events at the end, which stay null (they come only to
+// versions newer than we bind) and break no build.
+const wl_output_listener kOutputListener = [] {
+    wl_output_listener l{};
+    l.geometry = OutputGeometry;
+    l.mode = OutputMode;
+    l.done = OutputDone;
+    l.scale = OutputScale;  // name and description: version 4, not asked for
+    return l;
+}();
 
 void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
     OutputSurface* o = Of(data);
@@ -44,8 +54,15 @@ void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
 void XdgOutputDone(void*, zxdg_output_v1*) {}
 void XdgOutputName(void*, zxdg_output_v1*, const char*) {}
 void XdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
-const zxdg_output_v1_listener kXdgOutputListener = {LogicalPosition, LogicalSize, XdgOutputDone, XdgOutputName,
-                                                    XdgOutputDescription};
+const zxdg_output_v1_listener kXdgOutputListener = [] {
+    zxdg_output_v1_listener l{};
+    l.logical_position = LogicalPosition;
+    l.logical_size = LogicalSize;
+    l.done = XdgOutputDone;
+    l.name = XdgOutputName;
+    l.description = XdgOutputDescription;
+    return l;
+}();
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
     OutputSurface* o = Of(data);
@@ -55,20 +72,34 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_
     o->configurepending = true;
 }
 void LayerClosed(void* data, zwlr_layer_surface_v1*) { Of(data)->closed = true; }
-const zwlr_layer_surface_v1_listener kLayerListener = {LayerConfigure, LayerClosed};
+const zwlr_layer_surface_v1_listener kLayerListener = [] {
+    zwlr_layer_surface_v1_listener l{};
+    l.configure = LayerConfigure;
+    l.closed = LayerClosed;
+    return l;
+}();
 
 void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
     Of(data)->configuredwidth = width;
     Of(data)->configuredheight = height;
 }
 void ToplevelClose(void* data, xdg_toplevel*) { Of(data)->closerequested = true; }
-const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, nullptr, nullptr};
+const xdg_toplevel_listener kToplevelListener = [] {
+    xdg_toplevel_listener l{};
+    l.configure = ToplevelConfigure;
+    l.close = ToplevelClose;  // bounds and capabilities: versions 4 and 5, not asked for
+    return l;
+}();
 
 void SurfaceConfigure(void* data, xdg_surface*, uint32_t serial) {
     Of(data)->configureserial = serial;
     Of(data)->configurepending = true;
 }
-const xdg_surface_listener kXdgSurfaceListener = {SurfaceConfigure};
+const xdg_surface_listener kXdgSurfaceListener = [] {
+    xdg_surface_listener l{};
+    l.configure = SurfaceConfigure;
+    return l;
+}();
 }  // namespace
 
 void OutputSurface::Start(const Shells& shells) {

@@ -12,7 +12,15 @@ SeatInput* Of(void* data) { return static_cast<SeatInput*>(data); }
 
 void SeatCapabilities(void* data, wl_seat*, uint32_t capabilities) { Of(data)->Capabilities(capabilities); }
 void SeatName(void*, wl_seat*, const char*) {}
-const wl_seat_listener kSeatListener = {SeatCapabilities, SeatName};
+// Each listener is zeroed, then its events set by name: a newer libwayland
+// may add events at the end (1.23 added one to the pointer's), which stay
+// null (they come only to versions newer than we bind) and break no build.
+const wl_seat_listener kSeatListener = [] {
+    wl_seat_listener l{};
+    l.capabilities = SeatCapabilities;
+    l.name = SeatName;
+    return l;
+}();
 
 void KeyMap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }  // any key will do
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}  // held keys do not count
@@ -22,7 +30,16 @@ void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state)
 }
 void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
-const wl_keyboard_listener kKeyboardListener = {KeyMap, KeyboardEnter, KeyboardLeave, Key, Modifiers, RepeatInfo};
+const wl_keyboard_listener kKeyboardListener = [] {
+    wl_keyboard_listener l{};
+    l.keymap = KeyMap;
+    l.enter = KeyboardEnter;
+    l.leave = KeyboardLeave;
+    l.key = Key;
+    l.modifiers = Modifiers;
+    l.repeat_info = RepeatInfo;
+    return l;
+}();
 
 void PointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     Of(data)->pointersurface = surface;
@@ -41,9 +58,19 @@ void PointerFrame(void*, wl_pointer*) {}
 void AxisSource(void*, wl_pointer*, uint32_t) {}
 void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void AxisDiscrete(void* data, wl_pointer*, uint32_t, int32_t) { Of(data)->ended = true; }
-const wl_pointer_listener kPointerListener = {PointerEnter, PointerLeave, PointerMotion, PointerButton, PointerAxis,
-                                             PointerFrame, AxisSource,   AxisStop,      AxisDiscrete,
-                                             nullptr};  // wheel in 120ths: seat version 8, not asked for
+const wl_pointer_listener kPointerListener = [] {
+    wl_pointer_listener l{};
+    l.enter = PointerEnter;
+    l.leave = PointerLeave;
+    l.motion = PointerMotion;
+    l.button = PointerButton;
+    l.axis = PointerAxis;
+    l.frame = PointerFrame;
+    l.axis_source = AxisSource;
+    l.axis_stop = AxisStop;
+    l.axis_discrete = AxisDiscrete;  // the wheel in 120ths and its direction: versions 8 and 9, not asked for
+    return l;
+}();
 
 void TouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t, wl_fixed_t) {
     Of(data)->ended = true;
@@ -52,7 +79,15 @@ void TouchUp(void*, wl_touch*, uint32_t, uint32_t, int32_t) {}
 void TouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}
 void TouchFrame(void*, wl_touch*) {}
 void TouchCancel(void*, wl_touch*) {}
-const wl_touch_listener kTouchListener = {TouchDown, TouchUp, TouchMotion, TouchFrame, TouchCancel, nullptr, nullptr};
+const wl_touch_listener kTouchListener = [] {
+    wl_touch_listener l{};
+    l.down = TouchDown;
+    l.up = TouchUp;
+    l.motion = TouchMotion;
+    l.frame = TouchFrame;
+    l.cancel = TouchCancel;  // shape and orientation: version 6, not asked for
+    return l;
+}();
 
 // Releases a device where the compositor understands it (seat version 3),
 // else only forgets the proxy.

@@ -59,7 +59,13 @@ struct Session {
 Session* session = nullptr;  // for the host seam's present
 
 void WmPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
-const xdg_wm_base_listener kWmListener = {WmPing};
+// Listeners zeroed, then set by name, so that events a newer library adds
+// stay null (see seat_input.cpp).
+const xdg_wm_base_listener kWmListener = [] {
+    xdg_wm_base_listener l{};
+    l.ping = WmPing;
+    return l;
+}();
 
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
@@ -105,7 +111,12 @@ void GlobalRemove(void* data, wl_registry*, uint32_t name) {
     auto seat = std::find_if(s->seats.begin(), s->seats.end(), [&](const auto& e) { return e->name == name; });
     if (seat != s->seats.end()) s->seats.erase(seat);
 }
-const wl_registry_listener kRegistryListener = {Global, GlobalRemove};
+const wl_registry_listener kRegistryListener = [] {
+    wl_registry_listener l{};
+    l.global = Global;
+    l.global_remove = GlobalRemove;
+    return l;
+}();
 
 // Answers configures, makes each configured surface's EGL window, drops
 // closed surfaces, and remakes the picture when the union changed. False,
