@@ -10,6 +10,7 @@ WINDOWS := build/windows
 WEB := build/web
 WEBBUILD := build/web-build
 FUZZ := build/fuzz
+TRIXIE := build/trixie
 FUZZ_SECONDS ?= 300
 PREVIEW := build/preview
 DIST := dist
@@ -18,7 +19,7 @@ DIST := dist
 SOURCE_DATE_EPOCH ?= $(shell scripts/release-time)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps-run deps-web deps-test native run test web windows asan fuzz-build fuzz bench install package dist clean
+.PHONY: all deps-run deps-web deps-test native run test web windows trixie asan fuzz-build fuzz bench install package dist clean
 
 all: native
 
@@ -58,6 +59,13 @@ web: deps-web native
 	  -DVORLUNE_ARTGEN=$(abspath $(NATIVE))/artgen -DVORLUNE_WEB_SITE=$(abspath $(WEB)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEBBUILD) -j $(JOBS)
 
+# The program, its tests and its packages built on Debian 13, in a minimal
+# trixie made once by debootstrap and kept in /var/cache/vorlune
+# (scripts/trixie-root), the source seen there read-only at /src. Root.
+trixie: deps-test
+	@scripts/in-trixie . $(TRIXIE) sh -c 'cmake -S /src -B /build -DCMAKE_BUILD_TYPE=Release \
+	  -DVORLUNE_DEB_VERSION_SUFFIX=+deb13 >/dev/null && cmake --build /build -j $(JOBS)'
+
 asan: deps-test
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVORLUNE_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
@@ -72,14 +80,15 @@ fuzz: fuzz-build
 	@fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
 # deps-test comes first, so that the native build finds GoogleTest.
-test: deps-test native windows asan fuzz-build web
+test: deps-test native windows asan fuzz-build web trixie
 	@cd $(NATIVE) && ctest -j 2 --output-on-failure
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@# Less the long runs of the world's timing against its model, which check
 	@# the order of draws, not memory, and take minutes under the sanitizers,
-	@# and the web page's tests in the browser, which test the page.
+	@# the web page's tests in the browser, which test the page, and the
+	@# Debian 13 ones, which test the build made there.
 	@cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE 'slow|web' \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j 2 --output-on-failure -LE 'slow|web|trixie' \
 	  -E 'WorldContract|AfterAStallOfHours'
 	@echo "== the parsers under the fuzzer, 10 seconds each"
 	@fuzz/run $(FUZZ) 10
@@ -93,10 +102,11 @@ install: native
 package: deps-test native
 	@cd $(NATIVE) && cpack -G DEB >/dev/null && ls $(abspath $(NATIVE))/vorlune_*.deb $(abspath $(NATIVE))/vorlune-record_*.deb
 
-# A release in dist/: the Windows saver as a zip, the saver's and the
-# recorder's .debs, the source of the commit and their checksums.
-dist: deps-test native windows web
-	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST) $(WEB)
+# A release in dist/: the Windows saver as a zip and its setup program, the
+# saver's and the recorder's .debs for Debian 12 and for Debian 13, the web
+# page, the source of the commit and their checksums.
+dist: deps-test native windows web trixie
+	@scripts/make-dist $(NATIVE) $(WINDOWS) $(DIST) $(WEB) $(TRIXIE)
 
 clean:
 	rm -rf build $(DIST)

@@ -2,10 +2,10 @@
 # End-to-end tests of the desktop program on a private Xvfb display.
 #   desktop_test.sh CASE PATH-TO-VORLUNE
 # CASE: window | window-id | window-id-visual | window-id-destroyed | root |
-#       root-no-cube-map | fullscreen | settings | bad-input, and window-gles
+#       root-no-cube-map | fullscreen | settings | bad-input | x-error, and window-gles
 #       and root-gles: the window and root cases with the shader renderer
 # The cases that need them find the test tools in X11_TARGET (a window with
-# a chosen GL visual) and HIDE_CUBE_MAP (a preload library).
+# a chosen GL visual), HIDE_CUBE_MAP and X_ERROR (preload libraries).
 source "$(dirname "$0")/x11_session.sh"
 
 case_name=$1
@@ -79,6 +79,15 @@ window)
   run_vorlune --size 320x200 --fps
   id=$(wait_for_window '^Vorlune$' 60) || fail "no window the second time"
   wait_until 30 grep -q 'frames/s' "$session_dir/err.log" || fail "--fps printed no rate"
+  xdotool windowfocus --sync "$id" key q
+  expect_exit 0 "q did not close the window"
+  ;;
+x-error)
+  # An X error on the program's connection while it draws (x_error.c) is
+  # no reason to end: it goes on drawing, and q still ends it with 0.
+  LD_PRELOAD=$X_ERROR run_vorlune --size 320x200
+  id=$(wait_for_window '^Vorlune$' 60) || fail "no window titled Vorlune"
+  moving "$id" || fail "the picture does not move after the X error ($(cat "$session_dir/err.log"))"
   xdotool windowfocus --sync "$id" key q
   expect_exit 0 "q did not close the window"
   ;;

@@ -5,13 +5,14 @@
 # unpacks to the installed tree, the web zip's page draws opened from the
 # disk, the source archive is the project's, every part carries the one
 # version and both zips the licence.
-#   dist_test.sh NATIVE-BUILD WINDOWS-BUILD WEB-SITE
+#   dist_test.sh NATIVE-BUILD WINDOWS-BUILD WEB-SITE TRIXIE-BUILD
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 native=$(cd "$1" && pwd)
 windows=$(cd "$2" && pwd)
 web=$(cd "$3" && pwd)
+trixie=$(cd "$4" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlune-dist-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -19,16 +20,18 @@ fail() {
   exit 1
 }
 
-"$root/scripts/make-dist" "$native" "$windows" "$work/dist" "$web" >/dev/null 2>"$work/make-dist.log" ||
+"$root/scripts/make-dist" "$native" "$windows" "$work/dist" "$web" "$trixie" >/dev/null 2>"$work/make-dist.log" ||
   fail "make-dist: $(cat "$work/make-dist.log")"
 version=$("$native/vorlune" --version | sed -n 's/^vorlune //p')
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version says '$version'"
 expected="SHA256SUMS BUILDINFO Vorlune-$version-setup.exe Vorlune-$version-windows-x64.zip vorlune-$version-source.tar.gz vorlune_${version}_amd64.deb
-  vorlune-record_${version}_amd64.deb vorlune-$version-web.zip"
+  vorlune-record_${version}_amd64.deb vorlune_${version}+deb13_amd64.deb vorlune-record_${version}+deb13_amd64.deb
+  vorlune-$version-web.zip"
 [ "$(cd "$work/dist" && ls | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$expected" | sort | tr '\n' ' ')" ] ||
   fail "dist/ holds $(ls "$work/dist" | tr '\n' ' '), not $expected"
 (cd "$work/dist" && sha256sum --quiet -c SHA256SUMS) || fail "the checksums do not hold"
-[ "$(wc -l <"$work/dist/SHA256SUMS")" = 7 ] || fail "SHA256SUMS does not cover the other seven files"
+[ "$(wc -l <"$work/dist/SHA256SUMS")" = 9 ] || fail "SHA256SUMS does not cover the other nine files"
+grep -q "^Debian 13 g++: g++ (Debian 14" "$work/dist/BUILDINFO" || fail "BUILDINFO names no Debian 13 compiler"
 grep -q "^Vorlune $version, built from commit " "$work/dist/BUILDINFO" || fail "BUILDINFO: $(head -n 1 "$work/dist/BUILDINFO")"
 grep -q "^makensis: v" "$work/dist/BUILDINFO" || fail "BUILDINFO names no NSIS version"
 # Every entry of both zips carries the release's time, not the build's.
@@ -70,7 +73,14 @@ setupversion=$(perl -0777 -ne 'my $i = index($_, pack("V", 0xFEEF04BD)); exit 1 
 for package in vorlune vorlune-record; do
   debversion=$(dpkg-deb -f "$work/dist/${package}_${version}_amd64.deb" Version)
   [ "$debversion" = "$version" ] || fail "$package's .deb says $debversion, the program $version"
+  debversion=$(dpkg-deb -f "$work/dist/${package}_${version}+deb13_amd64.deb" Version)
+  [ "$debversion" = "$version+deb13" ] || fail "$package's Debian 13 .deb says $debversion, not $version+deb13"
 done
+# Each recorder wants its release's FFmpeg: 5 (libavcodec59) and 7 (libavcodec61).
+dpkg-deb -f "$work/dist/vorlune-record_${version}_amd64.deb" Depends | grep -q 'libavcodec59' ||
+  fail "the Debian 12 recorder does not depend on FFmpeg 5's libavcodec59"
+dpkg-deb -f "$work/dist/vorlune-record_${version}+deb13_amd64.deb" Depends | grep -q "libavcodec61.*vorlune (= $version+deb13)\|vorlune (= $version+deb13).*libavcodec61" ||
+  fail "the Debian 13 recorder's dependencies: $(dpkg-deb -f "$work/dist/vorlune-record_${version}+deb13_amd64.deb" Depends)"
 dpkg-deb -x "$work/dist/vorlune_${version}_amd64.deb" "$work/deb"
 "$here/install_test.sh" --tree "$work/deb/usr" >/dev/null || fail "the .deb's tree is not the installed tree"
 

@@ -130,6 +130,7 @@ int RunDesktop(const DesktopOptions& options) {
     if (!DisplayNamed()) return Fail("no display: DISPLAY (or WAYLAND_DISPLAY) is not set");
     if (!X11DisplayNamed())
         return Fail("no X display: in a Wayland session only --fullscreen runs without XWayland (DISPLAY is not set)");
+    KeepXErrorsFromEndingTheProgram();
     if (options.mode == DesktopMode::Settings) return RunSettingsDialog();
 
     const bool embedded = options.mode == DesktopMode::Root || options.mode == DesktopMode::WindowId;

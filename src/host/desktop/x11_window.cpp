@@ -7,12 +7,16 @@
 namespace {
 bool failed = false;
 // A bad window id makes X report an error instead of answering; note it
-// rather than let Xlib end the process.
+// rather than let Xlib end the process. Xlib's own handler prints the
+// error and exits with 1: a window gone in the middle of a query (ours, or
+// SDL's own, seen with SDL2 running on SDL3) would end the saver.
 int NoteError(Display*, XErrorEvent*) {
     failed = true;
     return 0;
 }
 }  // namespace
+
+void KeepXErrorsFromEndingTheProgram() { XSetErrorHandler(NoteError); }
 
 X11Windows::~X11Windows() {
     if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));

@@ -4,6 +4,11 @@
 #pragma once
 #include <string>
 
+// From now on an X error on any of the process's connections is noted
+// (Exists, Size and GlVisual ask with it) and never ends the program. Set
+// before SDL starts, so that SDL's own handlers hand on to it.
+void KeepXErrorsFromEndingTheProgram();
+
 class X11Windows {
 public:
     X11Windows() = default;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Vorlune on Debian 13 (trixie), from the build that `make trixie` makes in
+# the cached trixie tree (scripts/trixie-root, scripts/in-trixie). Needs root.
+#   trixie_test.sh CASE SOURCE NATIVE-BUILD TRIXIE-BUILD
+# CASE:
+#   tests      the tests that need no Wine, browser, compositor or second
+#              X server, run there on the build made there
+#   frame-log  the world is the system's libraries' business in no way:
+#              the frame log of 2,500 frames drawn by the program built on
+#              Debian 13 equals the one of the program built here
+#   packages   the Debian 13 packages install with apt into a fresh minimal
+#              trixie, draw, and record a video that decodes; the Debian 12
+#              recorder is refused there, so that a user takes the right one
+set -euo pipefail
+case_name=$1
+source=$(cd "$2" && pwd)
+native=$(cd "$3" && pwd)
+trixie=$(cd "$4" && pwd)
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+[ "$(id -u)" = 0 ] || fail "the Debian 13 tree needs root (chroot)"
+[ -x "$trixie/vorlune" ] || fail "no program in $trixie (make trixie)"
+in_trixie() { "$source/scripts/in-trixie" "$source" "$trixie" "$@"; }
+work=$(mktemp -d /var/tmp/vorlune-trixie.XXXXXX)
+cleanup() {
+  umount "$work/root/proc" 2>/dev/null || true
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+
+case "$case_name" in
+tests)
+  # Not here: Wine's, the browsers', the Wayland compositor's and Xorg's
+  # several monitors (none in the tree), the packaging and install ones
+  # (the packages case below), the icon's (icoutils), and the long runs of
+  # the world's timing against its model, which the frame log case and
+  # the tests here already cover for this build.
+  in_trixie sh -c 'cd /build && ctest -j 2 --output-on-failure -LE "wine|web|wayland|slow|trixie" \
+    -E "^desktop\.monitors|^icon$|WorldContract|AfterAStallOfHours"' >"$work/ctest.log" 2>&1 ||
+    fail "tests in trixie: $(grep -E 'tests passed|Failed|FAIL' "$work/ctest.log" | tail -n 12)"
+  grep -E 'tests passed' "$work/ctest.log"
+  ;;
+frame-log)
+  for build in native trixie; do
+    mkdir -p "$work/$build"
+  done
+  "$native/vorlune" render --frames 2500 --size 32x18 --out "$work/native" --quiet >/dev/null
+  in_trixie sh -c 'mkdir -p /build/frame-log && rm -f /build/frame-log/* &&
+    /build/vorlune render --frames 2500 --size 32x18 --out /build/frame-log --quiet >/dev/null'
+  [ "$(wc -l <"$work/native/frames.tsv")" -ge 2500 ] || fail "the log here has $(wc -l <"$work/native/frames.tsv") lines"
+  cmp "$work/native/frames.tsv" "$trixie/frame-log/frames.tsv" ||
+    fail "the frame logs differ: $(diff "$work/native/frames.tsv" "$trixie/frame-log/frames.tsv" | head -n 4)"
+  echo "the same $(wc -l <"$work/native/frames.tsv") lines"
+  ;;
+packages)
+  in_trixie sh -c 'cd /build && rm -rf /build/test-debs && cpack -G DEB -B /build/test-debs >/dev/null 2>&1'
+  (cd "$native" && cpack -G DEB -B "$work/bookworm-debs" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
+  root="$work/root"
+  cp -a "$("$source/scripts/trixie-root" base)" "$root"
+  mount -t proc proc "$root/proc"  # the program finds its recorder through /proc/self/exe
+  cp "$trixie"/test-debs/*.deb "$work"/bookworm-debs/vorlune-record_*.deb "$root/tmp/"
+  in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+  in_root apt-get update -qq >"$work/update.log" 2>&1 || fail "apt-get update: $(tail -n 3 "$work/update.log")"
+  saver=$(cd "$root/tmp" && ls vorlune_*+deb13_amd64.deb)
+  recorder=$(cd "$root/tmp" && ls vorlune-record_*+deb13_amd64.deb)
+  old_recorder=$(cd "$root/tmp" && ls vorlune-record_*.deb | grep -v +deb13)
+  in_root apt-get install -y "/tmp/$saver" >"$work/apt.log" 2>&1 || fail "apt-get install $saver: $(tail -n 5 "$work/apt.log")"
+  in_root vorlune render --frames 10 --size 64x36 --out /tmp/frames --quiet >/dev/null 2>"$work/render.err" ||
+    fail "render in trixie: $(cat "$work/render.err")"
+  lit=$(convert "$root/tmp/frames/frame-000010.png" -colorspace Gray -format '%[fx:mean > 0.02]' info:)
+  [ "$lit" = 1 ] || fail "render drew a black frame in trixie"
+  # The recorder of Debian 12 cannot be installed here: FFmpeg 5's
+  # libraries are not in Debian 13.
+  if in_root apt-get install -y "/tmp/$old_recorder" >"$work/old.log" 2>&1; then
+    fail "apt installed the Debian 12 recorder $old_recorder in trixie"
+  fi
+  grep -q 'libavcodec59.*not installable' "$work/old.log" || fail "apt refused $old_recorder, but said: $(tail -n 5 "$work/old.log")"
+  in_root apt-get install -y "/tmp/$recorder" >"$work/apt.log" 2>&1 || fail "apt-get install $recorder: $(tail -n 5 "$work/apt.log")"
+  in_root vorlune record /tmp/clip.gif --frames 10 --size 64x36 >/dev/null 2>"$work/record.err" ||
+    fail "record in trixie: $(cat "$work/record.err")"
+  # The video decodes: ten frames, the ninth render's frame 10 within GIF's
+  # dithered colours, and not the fade's black frame 1.
+  frames=$(convert "$root/tmp/clip.gif" -coalesce -format '%wx%h\n' info: | sort | uniq -c | awk '{ print $1 " " $2 }')
+  [ "$frames" = "10 64x36" ] || fail "the recorded GIF decodes as: $frames"
+  convert "$root/tmp/clip.gif" -coalesce "$work/video-%d.png"
+  psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+  right=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000010.png")
+  wrong=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000001.png")
+  awk -v r="$right" -v w="$wrong" 'BEGIN { exit !(r > 18 && r > w + 3) }' ||
+    fail "the recorded video's frame is $right dB from render's, $wrong dB from the black one"
+  echo "installed $saver and $recorder; $old_recorder refused; recorded ($right dB)"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: trixie.$case_name"
