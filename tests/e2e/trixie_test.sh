@@ -11,6 +11,7 @@
 #   packages   the Debian 13 packages install with apt into a fresh minimal
 #              trixie, draw, and record a video that decodes; the Debian 12
 #              recorder is refused there, so that a user takes the right one
+#   xfce       Xfce's screen saver, in Debian 13 only, runs our theme
 set -euo pipefail
 case_name=$1
 source=$(cd "$2" && pwd)
@@ -91,6 +92,60 @@ packages)
   awk -v r="$right" -v w="$wrong" 'BEGIN { exit !(r > 18 && r > w + 3) }' ||
     fail "the recorded video's frame is $right dB from render's, $wrong dB from the black one"
   echo "installed $saver and $recorder; $old_recorder refused; recorded ($right dB)"
+  ;;
+xfce)
+  # Xfce's screen saver (Debian 13's xfce4-screensaver) with the Debian 13
+  # package installed: it finds our theme as "screensavers-vorlune", runs
+  # the hack from XScreenSaver's folder in its window, the screen shows the
+  # tower scene, and deactivation ends the hack.
+  in_trixie sh -c 'cd /build && rm -rf /build/xfce-debs && cpack -G DEB -B /build/xfce-debs >/dev/null 2>&1'
+  root="$work/root"
+  cp -a "$("$source/scripts/trixie-root" xfce)" "$root"
+  mount -t proc proc "$root/proc"
+  cp "$trixie"/xfce-debs/vorlune_*+deb13_amd64.deb "$root/tmp/"
+  in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
+  in_root sh -c 'apt-get update -qq && apt-get install -y /tmp/vorlune_*+deb13_amd64.deb' >"$work/apt.log" 2>&1 ||
+    fail "apt-get install the saver: $(tail -n 5 "$work/apt.log")"
+  cat >"$root/tmp/xfce.sh" <<'SCRIPT'
+set -eu
+fail() { echo "FAIL: $*"; exit 1; }
+# until SECONDS COMMAND...: runs it every 0.1 s until it succeeds or the time is up.
+until_ok() {
+  local end=$(($(date +%s) + $1)); shift
+  until "$@"; do [ "$(date +%s)" -lt "$end" ] || return 1; sleep 0.1; done
+}
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/display 2>/tmp/xvfb.log &
+until_ok 30 test -s /tmp/display || fail "Xvfb did not start"
+export DISPLAY=":$(cat /tmp/display)"
+dbus-daemon --session --fork --address=unix:path=/tmp/bus >/dev/null
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/bus
+until_ok 30 test -S /tmp/bus || fail "the session bus did not start"
+# One theme, ours; no lock; started by command only.
+xfconf-query -c xfce4-screensaver -p /saver/mode -n -t int -s 2
+xfconf-query -c xfce4-screensaver -p /saver/themes/list -n -a -t string -s screensavers-vorlune
+xfconf-query -c xfce4-screensaver -p /lock/enabled -n -t bool -s false
+xfconf-query -c xfce4-screensaver -p /saver/idle-activation/enabled -n -t bool -s false
+xfce4-screensaver --debug >/tmp/daemon.log 2>&1 &
+until_ok 60 xfce4-screensaver-command --query >/dev/null 2>&1 || fail "the daemon does not answer: $(tail -n 5 /tmp/daemon.log)"
+xfce4-screensaver-command --activate >/dev/null
+hack=""
+our_hack() { hack=$(pgrep -f '^/usr/libexec/xscreensaver/vorlune --root' | head -n 1); [ -n "$hack" ]; }
+until_ok 60 our_hack || fail "the daemon did not run our hack: $(grep -iE 'theme|vorlune|command' /tmp/daemon.log | tail -n 5)"
+tr '\0' '\n' <"/proc/$hack/environ" | grep -q '^XSCREENSAVER_WINDOW=0x' || fail "the hack runs without XSCREENSAVER_WINDOW"
+# The tower scene, moving: two captures a moment apart, lit and different.
+lit_and_moving() {
+  import -window root /tmp/a.png 2>/dev/null && sleep 0.2 && import -window root /tmp/b.png 2>/dev/null || return 1
+  [ "$(convert /tmp/b.png -colorspace Gray -format '%[fx:mean > 0.05]' info:)" = 1 ] &&
+    [ "$(compare -metric AE /tmp/a.png /tmp/b.png null: 2>&1 | cut -d' ' -f1)" -gt 1000 ]
+}
+until_ok 60 lit_and_moving || fail "the screen does not show the moving towers"
+xfce4-screensaver-command --deactivate >/dev/null
+until_ok 10 sh -c "! kill -0 $hack 2>/dev/null" || fail "the hack did not end within 10 s of deactivation"
+echo "brightness $(convert /tmp/b.png -colorspace Gray -format '%[fx:mean]' info:)"
+SCRIPT
+  in_root timeout 300 bash /tmp/xfce.sh >"$work/xfce.log" 2>&1 || fail "$(tail -n 3 "$work/xfce.log")"
+  cp "$root/tmp/b.png" "$native/xfce4-screensaver-vorlune.png"
+  echo "xfce4-screensaver ran our theme: $(tail -n 1 "$work/xfce.log")"
   ;;
 *)
   fail "unknown case $case_name"
