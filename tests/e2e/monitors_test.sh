@@ -94,8 +94,12 @@ shows_scene() {
   stats=$(convert "$session_dir/root.png" -crop "$1" +repage -colorspace Gray -format '%[fx:mean] %[fx:standard_deviation]' info:)
   awk -v s="$stats" 'BEGIN { split(s, v, " "); exit !(v[1] > 0.02 && v[2] > 0.02) }'
 }
+# A program that ended meanwhile (seen once under the sanitizers and load,
+# before X errors stopped ending it) is told apart from one that draws badly.
 for monitor in "${layout[@]}"; do
-  wait_until 30 shows_scene "${monitor#*:}" || fail "monitor ${monitor%%:*} (${monitor#*:}) does not show the scene"
+  wait_until 30 shows_scene "${monitor#*:}" ||
+    fail "monitor ${monitor%%:*} (${monitor#*:}) does not show the scene; the saver $(kill -0 "$vorlune_pid" 2>/dev/null &&
+      echo "runs" || echo "has ended"): $(tail -n 5 "$session_dir/err.log")"
 done
 
 xdotool windowfocus --sync "$id" key space
