@@ -11,6 +11,7 @@
 #   packages   the Debian 13 packages install with apt into a fresh minimal
 #              trixie, draw, and record a video that decodes; the Debian 12
 #              recorder is refused there, so that a user takes the right one
+#   sdl3       the desktop tests with SDL2 replaced by its layer on SDL3
 #   xfce       Xfce's screen saver, in Debian 13 only, runs our theme
 set -euo pipefail
 case_name=$1
@@ -41,6 +42,14 @@ tests)
   in_trixie sh -c 'cd /build && ctest -j 2 --output-on-failure -LE "wine|web|wayland|slow|trixie" \
     -E "^desktop\.monitors|^icon$|WorldContract|AfterAStallOfHours"' >"$work/ctest.log" 2>&1 ||
     fail "tests in trixie: $(grep -E 'tests passed|Failed|FAIL' "$work/ctest.log" | tail -n 12)"
+  grep -E 'tests passed' "$work/ctest.log"
+  ;;
+sdl3)
+  # The desktop program on Debian 13's layer of SDL2 on SDL3, which a user
+  # may have installed in place of SDL2: the same build, the same tests.
+  TRIXIE_TREE=sdl3 in_trixie sh -c 'cd /build && dpkg-query -W libsdl2-compat-shim >/dev/null &&
+    ctest -j 2 --output-on-failure -L desktop -LE slow -E "^desktop\.monitors"' >"$work/ctest.log" 2>&1 ||
+    fail "the desktop tests on SDL3: $(grep -E 'tests passed|Failed|FAIL|not found' "$work/ctest.log" | tail -n 12)"
   grep -E 'tests passed' "$work/ctest.log"
   ;;
 frame-log)
