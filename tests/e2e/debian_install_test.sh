@@ -7,6 +7,7 @@
 # (debootstrap, chroot); prints what each package brought.
 #   debian_install_test.sh NATIVE-BUILD
 set -euo pipefail
+source "$(dirname "$0")/recorded_clip.sh"
 native=$(cd "$1" && pwd)
 fail() {
   echo "FAIL: $*" >&2
@@ -68,15 +69,5 @@ in_root vorlune record /tmp/clip.gif --frames 10 --size 64x36 >/dev/null 2>"$wor
 install "$recorder"
 in_root vorlune record /tmp/clip.gif --frames 10 --size 64x36 >/dev/null 2>"$work/record.err" ||
   fail "record with the recorder: $(cat "$work/record.err")"
-# The video decodes: ten 64x36 frames, video frame k the picture after
-# call k, so the ninth is render's frame 10 (within GIF's 256 dithered
-# colours), and clearly not the fade's black.
-frames=$(convert "$root/tmp/clip.gif" -coalesce -format '%wx%h\n' info: | sort | uniq -c | awk '{ print $1 " " $2 }')
-[ "$frames" = "10 64x36" ] || fail "the recorded GIF decodes as: $frames"
-convert "$root/tmp/clip.gif" -coalesce "$work/video-%d.png"
-psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
-right=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000010.png")
-wrong=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000001.png")
-awk -v r="$right" -v w="$wrong" 'BEGIN { exit !(r > 18 && r > w + 3) }' ||
-  fail "the recording's ninth frame is not render's frame 10 (PSNR $right dB; against the black frame $wrong dB)"
+match=$(recorded_clip_matches "$root/tmp/clip.gif" "$root/tmp/frames" "$work") || fail "$match"
 echo "PASS: debian-install"

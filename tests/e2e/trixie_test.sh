@@ -14,6 +14,7 @@
 #   sdl3       the desktop tests with SDL2 replaced by its layer on SDL3
 #   xfce       Xfce's screen saver, in Debian 13 only, runs our theme
 set -euo pipefail
+source "$(dirname "$0")/recorded_clip.sh"
 case_name=$1
 source=$(cd "$2" && pwd)
 native=$(cd "$3" && pwd)
@@ -90,17 +91,8 @@ packages)
   in_root apt-get install -y "/tmp/$recorder" >"$work/apt.log" 2>&1 || fail "apt-get install $recorder: $(tail -n 5 "$work/apt.log")"
   in_root vorlune record /tmp/clip.gif --frames 10 --size 64x36 >/dev/null 2>"$work/record.err" ||
     fail "record in trixie: $(cat "$work/record.err")"
-  # The video decodes: ten frames, the ninth render's frame 10 within GIF's
-  # dithered colours, and not the fade's black frame 1.
-  frames=$(convert "$root/tmp/clip.gif" -coalesce -format '%wx%h\n' info: | sort | uniq -c | awk '{ print $1 " " $2 }')
-  [ "$frames" = "10 64x36" ] || fail "the recorded GIF decodes as: $frames"
-  convert "$root/tmp/clip.gif" -coalesce "$work/video-%d.png"
-  psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
-  right=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000010.png")
-  wrong=$(psnr "$work/video-8.png" "$root/tmp/frames/frame-000001.png")
-  awk -v r="$right" -v w="$wrong" 'BEGIN { exit !(r > 18 && r > w + 3) }' ||
-    fail "the recorded video's frame is $right dB from render's, $wrong dB from the black one"
-  echo "installed $saver and $recorder; $old_recorder refused; recorded ($right dB)"
+  match=$(recorded_clip_matches "$root/tmp/clip.gif" "$root/tmp/frames" "$work") || fail "$match"
+  echo "installed $saver and $recorder; $old_recorder refused; recorded ($match)"
   ;;
 xfce)
   # Xfce's screen saver (Debian 13's xfce4-screensaver) with the Debian 13
