@@ -144,7 +144,12 @@ xfce4-screensaver-command --deactivate >/dev/null
 until_ok 10 sh -c "! kill -0 $hack 2>/dev/null" || fail "the hack did not end within 10 s of deactivation"
 echo "brightness $(convert /tmp/b.png -colorspace Gray -format '%[fx:mean]' info:)"
 SCRIPT
-  in_root timeout 300 bash /tmp/xfce.sh >"$work/xfce.log" 2>&1 || fail "$(tail -n 3 "$work/xfce.log")"
+  # In a PID namespace of its own, so that the X server, the bus, the
+  # settings store and the daemon it starts all end with it.
+  umount "$root/proc"
+  unshare --pid --fork --mount --propagation private -- sh -c 'mount -t proc proc "$1/proc" &&
+    exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 timeout 300 bash /tmp/xfce.sh' \
+    xfce "$root" >"$work/xfce.log" 2>&1 || fail "$(tail -n 3 "$work/xfce.log")"
   cp "$root/tmp/b.png" "$native/xfce4-screensaver-vorlune.png"
   echo "xfce4-screensaver ran our theme: $(tail -n 1 "$work/xfce.log")"
   ;;

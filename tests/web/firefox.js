@@ -48,6 +48,8 @@ class FirefoxBrowser {
       firefox.xvfb.on('exit', (code) => fail(`Xvfb ended (${code}) before it gave a display`));
     });
     firefox.xvfb.removeAllListeners('exit');
+    // However the run ends, its X server ends with it.
+    process.on('exit', () => { try { process.kill(-firefox.xvfb.pid, 'SIGKILL'); } catch (e) { /* gone */ } });
     firefox.browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false, defaultViewport: null,
       env: { ...process.env, DISPLAY: `:${display}` }, args: ['--width=1024', '--height=768'],
