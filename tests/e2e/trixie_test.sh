@@ -145,9 +145,10 @@ until_ok 10 sh -c "! kill -0 $hack 2>/dev/null" || fail "the hack did not end wi
 echo "brightness $(convert /tmp/b.png -colorspace Gray -format '%[fx:mean]' info:)"
 SCRIPT
   # In a PID namespace of its own, so that the X server, the bus, the
-  # settings store and the daemon it starts all end with it.
+  # settings store and the daemon it starts all end with it, and a network
+  # namespace, where its X server's abstract socket meets no other.
   umount "$root/proc"
-  unshare --pid --fork --mount --propagation private -- sh -c 'mount -t proc proc "$1/proc" &&
+  unshare --pid --fork --mount --net --propagation private -- sh -c 'mount -t proc proc "$1/proc" &&
     exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 timeout 300 bash /tmp/xfce.sh' \
     xfce "$root" >"$work/xfce.log" 2>&1 || fail "$(tail -n 3 "$work/xfce.log")"
   cp "$root/tmp/b.png" "$native/xfce4-screensaver-vorlune.png"
