@@ -33,8 +33,8 @@ class FirefoxPage extends PageBase {
     else if (type === 'mousePressed') await this.page.mouse.down();
     else await this.page.mouse.up();
   }
-  async wheel(x, y) { await this.page.mouse.wheel({ deltaY: 120 }); }
-  async key(key) { await this.page.keyboard.press(key.length === 1 ? key : key); }
+  async wheel() { await this.page.mouse.wheel({ deltaY: 120 }); }
+  async key(key) { await this.page.keyboard.press(key); }
 }
 
 class FirefoxBrowser {

@@ -28,7 +28,7 @@ bool X11Windows::Open(std::string* error) {
         *error = "cannot open the X display (is DISPLAY set?)";
         return false;
     }
-    XSetErrorHandler(NoteError);
+    KeepXErrorsFromEndingTheProgram();  // the questions below rely on it
     return true;
 }
 
